@@ -1,0 +1,26 @@
+# Each layer is an object library in two variants: NAME for the shipped
+# program and NAME_checked, with lock ownership checks, for the test programs.
+# Object libraries keep WinMain in the link whatever the link order.
+function(add_layer name)
+  foreach(variant "" "_checked")
+    add_library(${name}${variant} OBJECT ${ARGN})
+    target_include_directories(${name}${variant} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name}${variant} PRIVATE ${VELDRA_WARNINGS})
+    target_compile_definitions(${name}${variant} PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX
+                               _WIN32_WINNT=0x0601)
+    if(variant STREQUAL "_checked")
+      target_compile_definitions(${name}${variant} PUBLIC LOCK_CHECKS)
+    endif()
+  endforeach()
+endfunction()
+
+# Links the layers (plain or checked variant) into a GUI program.
+function(link_layers target variant)
+  foreach(layer ${ARGN})
+    target_link_libraries(${target} PRIVATE ${layer}${variant})
+  endforeach()
+  target_link_options(${target} PRIVATE -mwindows ${VELDRA_LINK_OPTIONS})
+  target_link_libraries(${target} PRIVATE wsock32)
+endfunction()
+
+set(VELDRA_LAYERS zerud32 win net support)

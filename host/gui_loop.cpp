@@ -1,0 +1,189 @@
+// The GUI thread's message loop: key translation into the key queue, mouse
+// state, wheel notches, forwarding of socket events to the threads that own
+// the socket slots, and dispatch of everything else to the window procedure.
+#include "host/host_state.h"
+#include "host/key_translation.h"
+
+#include "net/net.h"
+#include "support/support.h"
+
+namespace {
+
+constexpr int MAX_LOGGED_FORWARD_FAILURES = 100;
+constexpr int WHEEL_NOTCH = 120;
+
+// Modifier flags, local to the loop; cleared at start and on RESET_KEY_STATE.
+key_modifiers modifiers = {false, false, false};
+
+// Set when a key-down with Alt held became a code. The default handling never
+// saw that key, so it would take the Alt release for a lone Alt press and put
+// the window into menu mode, which swallows the next keys; that release is
+// therefore not dispatched.
+bool alt_combination_posted = false;
+
+void set_modifier(WPARAM virtual_key, bool down)
+{
+    if (virtual_key == VK_SHIFT) modifiers.shift = down;
+    else if (virtual_key == VK_CONTROL) modifiers.ctrl = down;
+    else if (virtual_key == VK_MENU) modifiers.alt = down;
+}
+
+// Returns true when the key-down became a key code (and is not dispatched).
+bool handle_key_down(WPARAM virtual_key)
+{
+    if (virtual_key == VK_SHIFT || virtual_key == VK_CONTROL || virtual_key == VK_MENU) {
+        set_modifier(virtual_key, true);
+        return false;
+    }
+    int code = translate_key_down(static_cast<int>(virtual_key), modifiers);
+    if (code == 0)
+        return false;
+    post_key(code);
+    if (modifiers.alt)
+        alt_combination_posted = true;
+    return true;
+}
+
+// Returns true when the key-up must not be dispatched.
+bool handle_key_up(WPARAM virtual_key)
+{
+    set_modifier(virtual_key, false);
+    if (virtual_key != VK_MENU)
+        return false;
+    bool swallow = alt_combination_posted;
+    alt_combination_posted = false;
+    return swallow;
+}
+
+void handle_char(WPARAM character)
+{
+    char ansi = static_cast<char>(character & 0xFF);
+    char oem = 0;
+    CharToOemBuffA(&ansi, &oem, 1);
+    post_key(static_cast<unsigned char>(oem));
+}
+
+void handle_mouse(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    {
+        lock_scope guard(mouse_lock);
+        mouse_state.x = static_cast<int16_t>(LOWORD(lparam));
+        mouse_state.y = static_cast<int16_t>(HIWORD(lparam));
+        mouse_state.left = (wparam & MK_LBUTTON) ? 1 : 0;
+        mouse_state.right = (wparam & MK_RBUTTON) ? 1 : 0;
+        mouse_state.middle = (wparam & MK_MBUTTON) ? 1 : 0;
+    }
+    post_mouse_wake();
+    // Every move restores the normal cursor, also after the hourglass.
+    if (message == WM_MOUSEMOVE)
+        SetClassLongPtrA(host_state.window, GCLP_HCURSOR,
+                         reinterpret_cast<LONG_PTR>(host_state.arrow_cursor));
+}
+
+void handle_wheel(WPARAM wparam)
+{
+    if (LOWORD(wparam) & (MK_SHIFT | MK_CONTROL))
+        return;
+    {
+        lock_scope guard(mouse_lock);
+        // Each message is divided on its own; a remainder is dropped.
+        int notches = static_cast<int16_t>(HIWORD(wparam)) / WHEEL_NOTCH;
+        mouse_state.wheel_notches = static_cast<int16_t>(mouse_state.wheel_notches + notches);
+    }
+    post_mouse_wake();
+}
+
+bool is_socket_message(UINT message)
+{
+    return message - SOCKET_MESSAGE_BASE < static_cast<UINT>(socket_slot_count);
+}
+
+// The thread that owns the slot keeps being posted to until a post succeeds
+// or the connection layer clears the slot's owner.
+void forward_socket_event(const std::atomic<uint32_t>* owners, UINT message, LPARAM lparam)
+{
+    int slot = static_cast<int>(message - SOCKET_MESSAGE_BASE);
+    unsigned event = LOWORD(lparam);
+    DWORD owner = owners[slot].load();
+    if (owner == 0)
+        return;
+    int logged = 0;
+    while (!PostThreadMessageA(owner, WAKE_SOCKET, 0, 0)) {
+        DWORD error = GetLastError();
+        owner = owners[slot].load();
+        if (owner == 0)
+            break;
+        if (logged < MAX_LOGGED_FORWARD_FAILURES) {
+            log_printf("error: zerud32 : socket event 0x%04X on slot %d ThreadId %d"
+                       " - PostThreadMessage() returned %d\n",
+                       event, slot, static_cast<int>(owner), static_cast<int>(error));
+            ++logged;
+        }
+        Sleep(0);
+        owner = owners[slot].load();
+        if (owner == 0)
+            break;
+    }
+    if (logged == MAX_LOGGED_FORWARD_FAILURES)
+        log_printf("error: zerud32 : leaving loop\n");
+}
+
+// Returns true when the message is handled and must not be dispatched.
+bool handle_message(const MSG& msg)
+{
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        return handle_key_down(msg.wParam);
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        return handle_key_up(msg.wParam);
+    case WM_CHAR:
+        handle_char(msg.wParam);
+        return false;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        handle_mouse(msg.message, msg.wParam, msg.lParam);
+        return false;
+    case WM_MOUSEWHEEL:
+        handle_wheel(msg.wParam);
+        return false;
+    case RESET_KEY_STATE:
+        modifiers = {false, false, false};
+        alt_combination_posted = false;
+        return true;
+    default:
+        break;
+    }
+    if (is_socket_message(msg.message)) {
+        const std::atomic<uint32_t>* owners = slot_owner_threads.load();
+        if (owners != nullptr)
+            forward_socket_event(owners, msg.message, msg.lParam);
+    }
+    return false;
+}
+
+} // namespace
+
+int gui_message_loop()
+{
+    modifiers = {false, false, false};
+    alt_combination_posted = false;
+    for (;;) {
+        MSG msg;
+        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == -1)
+            return 0;
+        if (got == 0)
+            return static_cast<int>(msg.wParam);
+        if (handle_message(msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}

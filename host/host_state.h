@@ -1,0 +1,85 @@
+// The host runtime's process-wide state, shared by the files of host/ only.
+//
+// Threads: "app" is the application thread (the process's main thread), "GUI"
+// the thread that owns the window. Each field says who writes it and when the
+// other thread may read it.
+#pragma once
+
+#include "host/zerud32.h"
+
+#include <atomic>
+#include <cstdint>
+
+struct host_state_record {
+    // Written by app before the GUI thread starts; read by both afterwards.
+    HINSTANCE instance = nullptr;
+    int show_command;
+    HANDLE startup_semaphore;
+    DWORD app_thread_id;
+    // Written by GUI before it releases the start-up semaphore; read-only after.
+    HWND window;
+    HCURSOR arrow_cursor;
+    HCURSOR wait_cursor;
+    // App only.
+    int shown;
+    // Starts as a value that equals no real cursor, so the first call applies.
+    HCURSOR applied_cursor = reinterpret_cast<HCURSOR>(~static_cast<uintptr_t>(0));
+    // GUI only.
+    int caret_visible;
+    // Written by app (set_window_sizes) and read by GUI, both under mouse_lock.
+    int fixed_width;
+    int fixed_height;
+};
+
+extern host_state_record host_state;
+
+// Key queue: the GUI thread writes codes and the write index under
+// key_queue_lock; the application thread reads without the lock and alone
+// writes the read index. Holds at most KEY_QUEUE_SIZE - 1 codes.
+constexpr int KEY_QUEUE_SIZE = 32;
+struct key_queue_record {
+    std::atomic<int> codes[KEY_QUEUE_SIZE];
+    std::atomic<int> write_index;
+    std::atomic<int> read_index;
+};
+extern key_queue_record key_queue;
+extern checked_lock key_queue_lock;
+
+// Wake counters, compared only for equality; a new wake is posted only when a
+// pair is equal. key_wakes_posted: GUI (post_key). key_wakes_taken: app.
+// mouse_wakes_posted: GUI. mouse_wakes_taken: app, and GUI on focus gain.
+extern std::atomic<uint32_t> key_wakes_posted;
+extern std::atomic<uint32_t> key_wakes_taken;
+extern std::atomic<uint8_t> mouse_wakes_posted;
+extern std::atomic<uint8_t> mouse_wakes_taken;
+
+// Mouse state and window geometry, written by GUI and read by app, both only
+// under mouse_lock.
+struct mouse_state_record {
+    int16_t x, y;
+    uint16_t left, middle, right;
+    int16_t wheel_notches;
+};
+struct window_geometry_record {
+    int32_t left, top, width, height;
+    int size_changed;
+};
+extern mouse_state_record mouse_state;
+extern window_geometry_record window_geometry;
+extern checked_lock mouse_lock;
+
+// GUI thread.
+int gui_message_loop();
+void gui_thread_main();
+int create_main_window();
+void post_key(int code);
+// Posts WAKE_MOUSE unless one is still pending.
+void post_mouse_wake();
+LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Thread messages are retried after a zero-millisecond sleep until they succeed.
+void post_thread_message_until_sent(DWORD thread_id, UINT message);
+
+// Application thread, at start-up.
+void split_command_line(const char* text, int* argc, char*** argv);
+void reserve_std_descriptors();

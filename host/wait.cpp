@@ -1,0 +1,90 @@
+// wait_for_input: the one place where the application thread (or any thread
+// that owns socket slots) blocks. It waits for chosen wake messages, with an
+// optional timer, dispatching everything else, and puts back every wake it
+// was not asked for, so that no wake is lost.
+#include "host/host_state.h"
+
+namespace {
+
+// Which wait flag a consumed wake message stands for; 0 for other messages.
+int wake_flag(UINT message)
+{
+    switch (message) {
+    case WAKE_KEY: return WAIT_KEY;
+    case WAKE_MOUSE: return WAIT_MOUSE;
+    case WAKE_SOCKET: return WAIT_SOCKET;
+    default: return 0;
+    }
+}
+
+void post_to_self(UINT message)
+{
+    post_thread_message_until_sent(GetCurrentThreadId(), message);
+}
+
+void hand_back_wakes(int flags, int received)
+{
+    if (received & WAIT_KEY) {
+        if (flags & WAIT_KEY) {
+            key_wakes_taken.fetch_add(1);
+            // Codes still queued keep a key wake pending.
+            if (key_available()) {
+                key_wakes_taken.fetch_sub(1);
+                post_to_self(WAKE_KEY);
+            }
+        } else {
+            post_to_self(WAKE_KEY);
+        }
+    }
+    if (received & WAIT_MOUSE) {
+        if (flags & WAIT_MOUSE)
+            mouse_wakes_taken.store(mouse_wakes_posted.load());
+        else
+            post_to_self(WAKE_MOUSE);
+    }
+    if ((received & WAIT_SOCKET) && !(flags & WAIT_SOCKET))
+        post_to_self(WAKE_SOCKET);
+}
+
+} // namespace
+
+void wait_for_input(int flags, int timeout_ms)
+{
+    if (host_state.window == nullptr) {
+        Sleep(0);
+        return;
+    }
+    UINT_PTR timer = 0;
+    if (flags & WAIT_TIMER) {
+        timer = SetTimer(nullptr, 0, static_cast<UINT>(timeout_ms), nullptr);
+        if (timer == 0) {
+            Sleep(0);
+            return;
+        }
+    }
+    int received = 0;
+    for (;;) {
+        MSG msg;
+        if ((received & flags) && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            break;
+        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) {
+            if (timer != 0)
+                KillTimer(nullptr, timer);
+            Sleep(0);
+            return;
+        }
+        int flag = wake_flag(msg.message);
+        if (flag != 0 && msg.hwnd == nullptr) {
+            received |= flag;
+            continue;
+        }
+        if (timer != 0 && msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer)
+            received |= WAIT_TIMER;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    if (timer != 0)
+        KillTimer(nullptr, timer);
+    hand_back_wakes(flags, received);
+}

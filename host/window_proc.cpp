@@ -1,0 +1,149 @@
+// The window procedure of the main window, and the window, caret and cursor
+// calls of the other layers.
+//
+// Reading guide: host_window_proc handles the few messages of its table and
+// gives the rest to DefWindowProc. The window keeps the fixed outer size that
+// set_window_sizes recorded; its geometry goes to the application thread under
+// mouse_lock; painting runs with object_lock held.
+#include "host/host_state.h"
+
+#include "win/win_host.h"
+
+namespace {
+
+void record_geometry(UINT message)
+{
+    // Nothing is recorded while minimised. During creation the window is not
+    // stored yet, so the test looks at no window and passes.
+    if (host_state.window != nullptr && IsIconic(host_state.window))
+        return;
+    RECT outer = {};
+    GetWindowRect(host_state.window, &outer);
+    {
+        lock_scope guard(mouse_lock);
+        window_geometry.left = outer.left;
+        window_geometry.top = outer.top;
+        window_geometry.width = outer.right - outer.left;
+        window_geometry.height = outer.bottom - outer.top;
+        window_geometry.size_changed = message == WM_SIZE ? 1 : 0;
+    }
+    if (message == WM_SIZE)
+        post_mouse_wake();
+}
+
+void paint(HWND window)
+{
+    lock_scope guard(object_lock);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    paint_window(dc, ps);
+    EndPaint(window, &ps);
+}
+
+} // namespace
+
+LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_CREATE: {
+        lock_scope guard(object_lock);
+        create_pens();
+        return 0;
+    }
+    case WM_DESTROY: {
+        {
+            lock_scope guard(object_lock);
+            hide_caret();
+            delete_pens();
+        }
+        PostQuitMessage(0);
+        return 0;
+    }
+    case WM_MOVE:
+    case WM_SIZE:
+        record_geometry(message);
+        return 0;
+    case WM_SETFOCUS: {
+        {
+            lock_scope guard(object_lock);
+            ShowCaret(host_state.window);
+        }
+        while (!PostMessageA(window, RESET_KEY_STATE, 0, 0))
+            Sleep(0);
+        // The next mouse message posts a fresh wake.
+        mouse_wakes_taken.store(mouse_wakes_posted.load());
+        return 0;
+    }
+    case WM_KILLFOCUS: {
+        lock_scope guard(object_lock);
+        HideCaret(host_state.window);
+        return 0;
+    }
+    case WM_PAINT:
+        paint(window);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_GETMINMAXINFO: {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+        lock_scope guard(mouse_lock);
+        info->ptMinTrackSize.x = info->ptMaxTrackSize.x = host_state.fixed_width;
+        info->ptMinTrackSize.y = info->ptMaxTrackSize.y = host_state.fixed_height;
+        return 0;
+    }
+    case WM_SYSCOMMAND: {
+        WPARAM command = wparam & 0xFFF0;
+        if (command == SC_SIZE || command == SC_MAXIMIZE)
+            return 0;
+        break;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+void set_window_sizes(int width, int height)
+{
+    lock_scope guard(mouse_lock);
+    host_state.fixed_width = width;
+    host_state.fixed_height = height;
+}
+
+void show_main_window()
+{
+    if (host_state.shown)
+        return;
+    host_state.shown = 1;
+    ShowWindow(host_state.window, host_state.show_command);
+    SetForegroundWindow(host_state.window);
+}
+
+void set_busy_cursor(int busy)
+{
+    HCURSOR cursor = busy ? host_state.wait_cursor : host_state.arrow_cursor;
+    if (cursor == host_state.applied_cursor)
+        return;
+    host_state.applied_cursor = cursor;
+    SetClassLongPtrA(host_state.window, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
+    // Setting the pointer where it is makes the system show the new shape now.
+    POINT where;
+    if (GetCursorPos(&where))
+        SetCursorPos(where.x, where.y);
+}
+
+void show_caret_at(int x, int y, int height)
+{
+    CreateCaret(host_state.window, nullptr, 2 * GetSystemMetrics(SM_CXBORDER), height);
+    SetCaretPos(x, y);
+    ShowCaret(host_state.window);
+    host_state.caret_visible = 1;
+}
+
+void hide_caret()
+{
+    if (host_state.caret_visible) {
+        HideCaret(host_state.window);
+        host_state.caret_visible = 0;
+    }
+}

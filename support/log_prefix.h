@@ -1,0 +1,21 @@
+// The trace log's line prefix, as a function of plain values (no platform).
+#pragma once
+
+#include <cstddef>
+
+struct log_clock {
+    int year, month, day;          // year with century
+    int hour, minute, second;
+    unsigned long millis;
+};
+
+// Writes "yy/mm/dd " then "hh:mm:ss" then ".mmm" (each if its switch is on)
+// and " : " when any switch is on. Returns the length written (always fits in
+// LOG_PREFIX_MAX bytes, NUL included).
+constexpr std::size_t LOG_PREFIX_MAX = 40;
+std::size_t format_log_prefix(char* out, const log_clock& clock,
+                              int with_date, int with_time, int with_millis);
+
+// Whether a write with this format leaves the log at the start of a line:
+// decided by the format's last character, not by the formatted text.
+int format_ends_line(const char* format);

@@ -1,0 +1,25 @@
+// Support layer: the trace log and two small system calls.
+//
+// Reading guide: log_printf is what every layer calls; the log is closed
+// unless log_open configured it, and then log_printf only takes its lock.
+// checked_lock.h holds the critical-section wrapper used by every layer.
+#pragma once
+
+#include <cstddef>
+
+#if defined(__GNUC__)
+#define SUPPORT_PRINTF(fmt, args) __attribute__((format(gnu_printf, fmt, args)))
+#else
+#define SUPPORT_PRINTF(fmt, args)
+#endif
+
+void log_printf(const char* format, ...) SUPPORT_PRINTF(1, 2);
+
+// Opens (truncating) the log at path; rotation moves it to backup_path when it
+// reaches size_limit bytes. Returns 1 when the file is open, 0 otherwise.
+int log_open(const char* path, const char* backup_path, long size_limit,
+             int with_date, int with_time, int with_millis);
+void log_close();
+
+void sleep_seconds(int seconds);
+int get_module_path(char* buffer, int size);

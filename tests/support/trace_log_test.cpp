@@ -1,0 +1,146 @@
+// The trace log: prefixes, line continuation, rotation at the size limit and
+// whole lines from two threads.
+#include "support/log_prefix.h"
+#include "support/support.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct prefix_case {
+    int date, time, millis;
+    const char* expected;
+};
+
+TEST(LogPrefix, Formats)
+{
+    const log_clock clock = {2026, 5, 7, 14, 3, 9, 42};
+    const prefix_case cases[] = {
+        {0, 0, 0, ""},
+        {1, 1, 1, "26/05/07 14:03:09.042 : "},
+        {0, 1, 0, "14:03:09 : "},
+        {1, 0, 0, "26/05/07  : "},
+        {0, 0, 1, ".042 : "},
+    };
+    for (const prefix_case& c : cases) {
+        char out[LOG_PREFIX_MAX];
+        std::size_t n = format_log_prefix(out, clock, c.date, c.time, c.millis);
+        EXPECT_STREQ(out, c.expected);
+        EXPECT_EQ(n, std::string(c.expected).size());
+    }
+    // Out-of-range fields cannot overflow the buffer.
+    const log_clock wild = {-2147483647, 99999, -5, 123456, -1, 77777, 4294967295ul};
+    char out[LOG_PREFIX_MAX];
+    EXPECT_LT(format_log_prefix(out, wild, 1, 1, 1), LOG_PREFIX_MAX);
+}
+
+struct temp_log {
+    std::string path, backup;
+    explicit temp_log(const char* name)
+    {
+        char dir[MAX_PATH];
+        GetTempPathA(MAX_PATH, dir);
+        path = std::string(dir) + name + ".log";
+        backup = std::string(dir) + name + ".bak";
+        std::remove(path.c_str());
+        std::remove(backup.c_str());
+    }
+    ~temp_log()
+    {
+        log_close();
+        std::remove(path.c_str());
+        std::remove(backup.c_str());
+    }
+};
+
+// The file's bytes; the log is a text stream, so a newline is CR LF on disk.
+std::string contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string without_cr(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+TEST(TraceLog, ClosedLogWritesNothing)
+{
+    temp_log log("veldra_closed");
+    ASSERT_EQ(log_open(log.path.c_str(), log.backup.c_str(), 1000, 0, 0, 0), 1);
+    log_printf("kept\n");
+    log_close();
+    log_printf("dropped %d\n", 1);
+    EXPECT_EQ(contents(log.path), "kept\r\n");
+}
+
+TEST(TraceLog, OnePrefixPerLine)
+{
+    temp_log log("veldra_prefix");
+    ASSERT_EQ(log_open(log.path.c_str(), log.backup.c_str(), 100000, 0, 1, 0), 1);
+    log_printf("first half, ");
+    log_printf("second half\n");
+    // "%s" decides by the format, not the text: the next line gets no prefix.
+    log_printf("%s", "text with newline\n");
+    log_printf("continued\n");
+    log_printf("prefixed %d\n", 7);
+    std::regex expected("\\d\\d:\\d\\d:\\d\\d : first half, second half\n"
+                        "\\d\\d:\\d\\d:\\d\\d : text with newline\ncontinued\n"
+                        "\\d\\d:\\d\\d:\\d\\d : prefixed 7\n");
+    EXPECT_TRUE(std::regex_match(without_cr(contents(log.path)), expected)) << contents(log.path);
+}
+
+TEST(TraceLog, RotatesExactlyAtTheLimit)
+{
+    temp_log log("veldra_rotate");
+    ASSERT_EQ(log_open(log.path.c_str(), log.backup.c_str(), 11, 0, 0, 0), 1);
+    log_printf("123456789");  // 9 bytes: below the limit
+    EXPECT_EQ(contents(log.path), "123456789");
+    EXPECT_EQ(contents(log.backup), "");
+    log_printf("\n");  // 11 bytes: rotated at once
+    EXPECT_EQ(contents(log.path), "");
+    EXPECT_EQ(contents(log.backup), "123456789\r\n");
+    log_printf("next line\n");  // 11 bytes again: replaces the backup
+    EXPECT_EQ(contents(log.path), "");
+    EXPECT_EQ(contents(log.backup), "next line\r\n");
+    log_printf("ab\n");  // 4 bytes: stays
+    EXPECT_EQ(contents(log.path), "ab\r\n");
+}
+
+TEST(TraceLog, TwoThreadsWriteWholeLines)
+{
+    temp_log log("veldra_threads");
+    ASSERT_EQ(log_open(log.path.c_str(), log.backup.c_str(), 10000000, 1, 1, 1), 1);
+    constexpr int LINES = 2000;
+    auto writer = [](char who) {
+        for (int i = 0; i < LINES; ++i)
+            log_printf("%c%d end %c\n", who, i, who);
+    };
+    std::thread a(writer, 'a'), b(writer, 'b');
+    a.join();
+    b.join();
+    std::istringstream lines(without_cr(contents(log.path)));
+    std::regex line_form("\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} : ([ab])\\d+ end \\1");
+    int count = 0;
+    std::string line;
+    while (std::getline(lines, line)) {
+        ++count;
+        EXPECT_TRUE(std::regex_match(line, line_form)) << line;
+    }
+    EXPECT_EQ(count, 2 * LINES);
+}
+
+} // namespace

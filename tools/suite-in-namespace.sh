@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs the whole suite inside a private network namespace (entered by ./test):
+# only the loopback device is up, the suite has its own Xvfb and its own Wine
+# prefix, whose wineserver is started here so that every socket a test makes
+# lives in this namespace.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tools/wine-env.sh
+. "$root/tools/wine-env.sh"
+
+ip link set lo up
+if ip -o link show | grep -v ': lo:' | grep -q .; then
+  echo "the test namespace has a device other than lo; refusing to run" >&2
+  exit 1
+fi
+
+xvfb_pid=""
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  true
+}
+trap cleanup EXIT
+start_xvfb
+
+mkdir -p "$WINEPREFIX"
+# The server stays up for 10 s after its last client, so it ends by itself
+# should this script be killed.
+if ! wineserver -p10 >/dev/null 2>&1; then
+  echo "a wineserver outside the test namespace already serves $WINEPREFIX;" >&2
+  echo "stop it with: WINEPREFIX=$WINEPREFIX wineserver -k" >&2
+  trap - EXIT
+  kill "$xvfb_pid" 2>/dev/null || true
+  exit 1
+fi
+ensure_wine_prefix
+
+status=0
+for arch in "$@"; do
+  echo "== tests for $arch"
+  ctest --test-dir "$root/build/$arch" -j "${TEST_JOBS:-8}" --output-on-failure \
+    --timeout 300 ${TEST_FILTER:+-R "$TEST_FILTER"} || status=1
+done
+exit $status
