@@ -2,10 +2,11 @@
 # Configures (once) and builds the given targets (i686, x86_64) under build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build_root="${VELDRA_BUILD_DIR:-$root/build}"
 jobs=$(nproc)
 for arch in "$@"; do
-  dir="$root/build/$arch"
-  mkdir -p "$root/build"
+  dir="$build_root/$arch"
+  mkdir -p "$build_root"
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
       -DCMAKE_BUILD_TYPE=Release >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }

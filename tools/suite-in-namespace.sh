@@ -5,6 +5,7 @@
 # lives in this namespace.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build_root="${VELDRA_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/wine-env.sh
 . "$root/tools/wine-env.sh"
 
@@ -39,7 +40,7 @@ ensure_wine_prefix
 status=0
 for arch in "$@"; do
   echo "== tests for $arch"
-  ctest --test-dir "$root/build/$arch" -j "${TEST_JOBS:-8}" --output-on-failure \
+  ctest --test-dir "$build_root/$arch" -j "${TEST_JOBS:-8}" --output-on-failure \
     --timeout 300 ${TEST_FILTER:+-R "$TEST_FILTER"} || status=1
 done
 exit $status
