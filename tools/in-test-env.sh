@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs the whole suite inside a private network namespace (entered by ./test):
-# only the loopback device is up, the suite has its own Xvfb and its own Wine
-# prefix, whose wineserver is started here so that every socket a test makes
-# lives in this namespace.
+# Runs a command inside the test environment: a private network namespace
+# (entered by the caller, as ./test does) with only the loopback device up, an
+# Xvfb of its own and the suite's own Wine prefix, whose wineserver is started
+# here so that every socket a test or benchmark makes lives in this namespace.
+# Usage: in-test-env.sh COMMAND [ARG...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_root="${VELDRA_BUILD_DIR:-$root/build}"
@@ -37,10 +38,4 @@ if ! wineserver -p10 >/dev/null 2>&1; then
 fi
 ensure_wine_prefix
 
-status=0
-for arch in "$@"; do
-  echo "== tests for $arch"
-  ctest --test-dir "$build_root/$arch" -j "${TEST_JOBS:-8}" --output-on-failure \
-    --timeout 300 ${TEST_FILTER:+-R "$TEST_FILTER"} || status=1
-done
-exit $status
+"$@"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Enters a private network namespace (as root, or as a user through a user
+# namespace) and runs the command in the test environment there.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ "$(id -u)" -eq 0 ]; then
+  exec unshare --net -- "$root/tools/in-test-env.sh" "$@"
+else
+  exec unshare --user --map-root-user --net -- "$root/tools/in-test-env.sh" "$@"
+fi
