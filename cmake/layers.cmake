@@ -20,7 +20,7 @@ function(link_layers target variant)
     target_link_libraries(${target} PRIVATE ${layer}${variant})
   endforeach()
   target_link_options(${target} PRIVATE -mwindows ${VELDRA_LINK_OPTIONS})
-  target_link_libraries(${target} PRIVATE wsock32)
+  target_link_libraries(${target} PRIVATE wsock32 gdi32)
 endfunction()
 
 set(VELDRA_LAYERS zerud32 win net support)

@@ -36,6 +36,6 @@ if ! wineserver -p10 >/dev/null 2>&1; then
   kill "$xvfb_pid" 2>/dev/null || true
   exit 1
 fi
-ensure_wine_prefix
+ensure_wine_prefix desktop
 
 "$@"

@@ -5,17 +5,29 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No downloads of add-ons when the prefix is created.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# Creates the prefix when missing, with a virtual desktop as the default
-# desktop, so that windows get a frame and the keyboard focus. Needs a running
-# X display and, in the suite, a wineserver started by the caller.
+# Creates the prefix when missing and gives it Wine's own fonts. With
+# "desktop", a virtual desktop becomes the prefix's default desktop, so that
+# windows get a frame and the keyboard focus on a bare X display. Needs a
+# running X display.
 ensure_wine_prefix() {
-  [ -f "$WINEPREFIX/.veldra-ready" ] && return 0
-  echo "Creating the Wine prefix $WINEPREFIX (once)"
-  mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1 || true
-  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 640x480 /f >/dev/null 2>&1
-  touch "$WINEPREFIX/.veldra-ready"
+  if [ ! -f "$WINEPREFIX/.veldra-ready" ]; then
+    echo "Creating the Wine prefix $WINEPREFIX (once)"
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+    if [ "${1:-}" = desktop ]; then
+      wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+      wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 640x480 /f >/dev/null 2>&1
+    fi
+    touch "$WINEPREFIX/.veldra-ready"
+  fi
+  # This Wine does not find the faces of fonts-wine ("MS Sans Serif",
+  # "Courier", Marlett for the caption buttons) where the package puts them;
+  # the prefix's Fonts folder is always searched.
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ ! -f "$fonts/marlett.ttf" ]; then
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/* "$fonts/"
+  fi
 }
 
 # Starts an Xvfb on a free display; sets DISPLAY and xvfb_pid.

@@ -1,0 +1,88 @@
+// Forwarding of socket messages by the GUI loop to the thread that owns the
+// socket slot, and its retry when the post fails.
+#include "host/zerud32.h"
+#include "net/net.h"
+#include "support/support.h"
+#include "tests/harness/loop_input.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::atomic<uint32_t> owners[socket_slot_count];
+
+std::vector<std::string> log_lines(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(SocketForwarding, BeforeTheTableExistsTheMessageIsIgnored)
+{
+    post_to_window(SOCKET_MESSAGE_BASE + 3, 0, 0x10);
+    codes_before_marker();
+    EXPECT_EQ(count_pending(WAKE_SOCKET), 0);
+}
+
+TEST(SocketForwarding, EventsReachTheSlotOwnerOnly)
+{
+    slot_owner_threads.store(owners);
+    owners[7].store(GetCurrentThreadId());
+    post_to_window(SOCKET_MESSAGE_BASE + 7, 0, 0x10);
+    post_to_window(SOCKET_MESSAGE_BASE + 8, 0, 0x10);  // no owner
+    post_to_window(SOCKET_MESSAGE_BASE + socket_slot_count, 0, 0x10);  // past the table
+    codes_before_marker();
+    EXPECT_EQ(count_pending(WAKE_SOCKET), 1);
+    wait_for_input(WAIT_SOCKET, 0);
+    EXPECT_EQ(count_pending(WAKE_SOCKET), 0);
+}
+
+TEST(SocketForwarding, FailingPostIsRetriedUntilTheOwnerIsCleared)
+{
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string path = std::string(dir) + "veldra_forward.log";
+    std::string backup = path + ".bak";
+    ASSERT_EQ(log_open(path.c_str(), backup.c_str(), 1 << 20, 0, 0, 0), 1);
+
+    // The id of a thread that has ended: every post to it fails.
+    DWORD gone = 0;
+    std::thread([&gone] { gone = GetCurrentThreadId(); }).join();
+    slot_owner_threads.store(owners);
+    owners[12].store(gone);
+    post_to_window(SOCKET_MESSAGE_BASE + 12, 0, 0x0010);
+
+    DWORD start = GetTickCount();
+    while (log_lines(path).size() < 100 && GetTickCount() - start < 10000)
+        Sleep(20);
+    Sleep(200);
+    std::vector<std::string> lines = log_lines(path);
+    ASSERT_EQ(lines.size(), 100u) << "at most 100 failures are logged for one message";
+    std::string expected_start = "error: zerud32 : socket event 0x0010 on slot 12 ThreadId " +
+                                 std::to_string(gone) + " - PostThreadMessage() returned ";
+    EXPECT_EQ(lines.front().rfind(expected_start, 0), 0u) << lines.front();
+    EXPECT_EQ(lines.back(), lines.front());
+
+    // Clearing the owner lets the GUI thread leave the retry.
+    owners[12].store(0);
+    EXPECT_TRUE(codes_before_marker().empty());
+    lines = log_lines(path);
+    ASSERT_EQ(lines.size(), 101u);
+    EXPECT_EQ(lines.back(), "error: zerud32 : leaving loop");
+    log_close();
+    DeleteFileA(path.c_str());
+}
+
+} // namespace
