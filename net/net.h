@@ -1,4 +1,13 @@
 // The connection layer: what the other layers may call.
+//
+// Reading guide: CS_check_address validates a host text (address_resolution.cpp);
+// CS_connect and CS_close are the blocking client calls with a time-out
+// (client_connect.cpp), built on the TCP_ primitives over the table of 512
+// connection slots (tcp_slots.cpp). Socket events reach the owning thread
+// through the host window and the GUI loop, which reads slot_owner_threads
+// (slot_owners.cpp). Internal calls are in net_internal.h; the parts that are
+// plain values (address text, deadlines, error codes, handle numbers) have
+// headers of their own without the platform.
 #pragma once
 
 #include <atomic>
@@ -13,3 +22,43 @@ constexpr int socket_slot_count = 544;
 // are written by the thread that owns the connection and read by the GUI
 // thread, each read and write indivisible.
 extern std::atomic<std::atomic<uint32_t>*> slot_owner_threads;
+
+// Result codes; a valid connection handle is 24269..24780, every negative
+// value is one of these or a negated Winsock error number.
+constexpr int TCP_OK = 0;
+constexpr int TCP_IN_PROGRESS = -20000;
+// Remote host missing, or a host text that does not resolve.
+constexpr int TCP_BAD_HOST = -20002;
+constexpr int TCP_ADDRESS_IN_USE = -20003;
+constexpr int TCP_NO_WINSOCK = -20004;
+constexpr int TCP_NO_FREE_SLOT = -20006;
+constexpr int TCP_BAD_HANDLE = -20007;
+constexpr int TCP_CONNECT_FAILED = -20009;
+// select reported the socket ready but in neither of its sets.
+constexpr int TCP_NOT_READY = -20011;
+// connect refused the addresses; also a port outside 0..65535.
+constexpr int TCP_BAD_ADDRESSES = -20014;
+constexpr int TCP_UNREACHABLE = -20015;
+constexpr int TCP_NO_MEMORY = -20019;
+
+// 0 and the dotted form of the host's address in out (at least 16 bytes, may
+// be host itself); -1 and "" when host is null or does not resolve.
+int CS_check_address(const char* host, char* out);
+
+// A connected handle, or -1 after writing the reason to the trace log. Blocks
+// the calling thread in wait_for_input for at most timeout_s seconds plus one
+// second once the address is resolved and the socket exists.
+int CS_connect(const char* host, int port, int timeout_s);
+// 0, or -1 (logged) when the handle is not open.
+int CS_close(int handle);
+
+// A handle whose connection may still be in progress, or a negative code.
+// local_host null: any local address; local_port 0: any port.
+int TCP_open_client(const char* local_host, int local_port, const char* remote_host,
+                    int remote_port);
+// 0 connected, TCP_IN_PROGRESS, or the failure; never blocks.
+int TCP_status(int handle);
+// Every later event of the connection's socket wakes the calling thread with
+// WAKE_SOCKET. Does nothing (and returns 0) while there is no host window.
+int TCP_enable_events(int handle);
+int TCP_close(int handle);

@@ -1,0 +1,158 @@
+// Latency of CS_connect + CS_close to an open and to a refused loopback port,
+// beside a bare non-blocking connect + select + closesocket to the same ports,
+// measured alternately in one process. Prints median and 90th percentile of
+// each and the ratio layer / bare.
+#include <winsock.h>
+
+#include "host/zerud32.h"
+#include "net/net.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int ROUNDS = 400;
+constexpr int WARM_UP_ROUNDS = 20;
+constexpr int BACKLOG = 64;
+constexpr long BARE_SELECT_LIMIT_S = 10;
+
+struct figures {
+    double median_ms, p90_ms;
+};
+
+double now_ms()
+{
+    static const double ticks_per_ms = [] {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        return static_cast<double>(frequency.QuadPart) / 1000.0;
+    }();
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return static_cast<double>(count.QuadPart) / ticks_per_ms;
+}
+
+figures summarise(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    std::size_t n = samples.size();
+    return {samples[n / 2], samples[(n * 9) / 10]};
+}
+
+sockaddr_in loopback(int port)
+{
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = inet_addr("127.0.0.1");
+    addr.sin_port = htons(static_cast<u_short>(port));
+    return addr;
+}
+
+// Bound to a loopback port; listening only for the open port.
+SOCKET make_peer(bool listening, int* port)
+{
+    SOCKET sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = loopback(0);
+    bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    if (listening)
+        listen(sock, BACKLOG);
+    int length = sizeof addr;
+    getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &length);
+    *port = ntohs(addr.sin_port);
+    return sock;
+}
+
+// The baseline: what any non-blocking client must do at the least.
+bool bare_connect_close(int port)
+{
+    SOCKET sock = socket(AF_INET, SOCK_STREAM, 0);
+    u_long non_blocking = 1;
+    ioctlsocket(sock, FIONBIO, &non_blocking);
+    sockaddr_in addr = loopback(port);
+    connect(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    fd_set writable, failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(sock, &writable);
+    FD_SET(sock, &failed);
+    timeval limit = {BARE_SELECT_LIMIT_S, 0};
+    select(0, nullptr, &writable, &failed, &limit);
+    bool connected = FD_ISSET(sock, &writable) != 0;
+    closesocket(sock);
+    return connected;
+}
+
+bool layer_connect_close(int port)
+{
+    int handle = CS_connect("127.0.0.1", port, 4);
+    CS_close(handle);
+    return handle >= 0;
+}
+
+// Takes the connection that a round left in the listener's queue, outside the
+// timed part, so that the queue never fills.
+void drain(SOCKET listener)
+{
+    SOCKET accepted = accept(listener, nullptr, nullptr);
+    if (accepted != INVALID_SOCKET)
+        closesocket(accepted);
+}
+
+void measure(const char* label, int port, bool open, SOCKET listener)
+{
+    std::vector<double> bare, layer;
+    int unexpected = 0;
+    for (int round = 0; round < WARM_UP_ROUNDS + ROUNDS; ++round) {
+        double t0 = now_ms();
+        bool bare_ok = bare_connect_close(port);
+        double t1 = now_ms();
+        if (open)
+            drain(listener);
+        double t2 = now_ms();
+        bool layer_ok = layer_connect_close(port);
+        double t3 = now_ms();
+        if (open)
+            drain(listener);
+        if (bare_ok != open || layer_ok != open)
+            ++unexpected;
+        if (round >= WARM_UP_ROUNDS) {
+            bare.push_back(t1 - t0);
+            layer.push_back(t3 - t2);
+        }
+    }
+    figures b = summarise(bare);
+    figures l = summarise(layer);
+    std::printf("%s port, %d rounds%s\n", label, ROUNDS,
+                unexpected != 0 ? " (some rounds gave an unexpected result)" : "");
+    std::printf("  bare connect+select+closesocket  median %.3f ms  p90 %.3f ms\n", b.median_ms,
+                b.p90_ms);
+    std::printf("  CS_connect+CS_close              median %.3f ms  p90 %.3f ms\n", l.median_ms,
+                l.p90_ms);
+    std::printf("  ratio layer/bare                 median %.2f     p90 %.2f\n",
+                l.median_ms / b.median_ms, l.p90_ms / b.p90_ms);
+    if (unexpected != 0)
+        std::printf("  unexpected results: %d\n", unexpected);
+}
+
+} // namespace
+
+int app_main(int, char**)
+{
+    WSADATA data;
+    if (WSAStartup(0x0101, &data) != 0) {
+        std::printf("Winsock does not start\n");
+        std::fflush(stdout);
+        ExitProcess(1);
+    }
+    int open_port = 0, refused_port = 0;
+    SOCKET listener = make_peer(true, &open_port);
+    SOCKET refuser = make_peer(false, &refused_port);
+    measure("open", open_port, true, listener);
+    measure("refused", refused_port, false, listener);
+    closesocket(listener);
+    closesocket(refuser);
+    std::fflush(stdout);
+    ExitProcess(0);
+}

@@ -1,0 +1,60 @@
+// Host texts to IPv4 addresses: the strict dotted form through inet_addr,
+// anything else through gethostbyname; CS_check_address writes the result back
+// as normalised dotted text.
+#include "net/net_internal.h"
+
+#include "net/address_text.h"
+#include "net/net.h"
+
+#include <cstring>
+
+int parse_dotted_address(const char* text, uint32_t* addr)
+{
+    if (!dotted_form_is_strict(text))
+        return -1;
+    uint32_t value = inet_addr(text);
+    // inet_addr reads a group with a leading zero as octal and fails on the
+    // digits 8 and 9 ("192.168.1.08"); its error value is an address only
+    // for the text that means it.
+    if (value == INADDR_NONE && !dotted_form_is_all_ones(text))
+        return -1;
+    *addr = value;
+    return 0;
+}
+
+int lookup_host_name(const char* name, uint32_t* addr)
+{
+    int started = init_winsock();
+    if (started < 0)
+        return started;
+    if (name == nullptr)
+        return -1;
+    const hostent* host = gethostbyname(name);
+    if (host == nullptr || host->h_addrtype != AF_INET || host->h_length != 4 ||
+        host->h_addr_list == nullptr || host->h_addr_list[0] == nullptr)
+        return -1;
+    std::memcpy(addr, host->h_addr_list[0], sizeof *addr);
+    return 0;
+}
+
+int resolve_host_address(const char* text, uint32_t* addr)
+{
+    if (text == nullptr)
+        return -1;
+    if (parse_dotted_address(text, addr) == 0)
+        return 0;
+    return lookup_host_name(text, addr) == 0 ? 0 : -1;
+}
+
+int CS_check_address(const char* host, char* out)
+{
+    // Resolving reads host completely before out is written: they may be the
+    // same buffer.
+    uint32_t addr = 0;
+    if (resolve_host_address(host, &addr) != 0) {
+        out[0] = '\0';
+        return -1;
+    }
+    format_dotted_address(addr, out);
+    return 0;
+}

@@ -1,0 +1,53 @@
+// The strict dotted-address test and the normalised dotted text.
+#include "net/address_text.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int DOTTED_GROUPS = 4;
+constexpr int GROUP_MAX = 255;
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+bool dotted_form_is_strict(const char* text)
+{
+    if (text == nullptr)
+        return false;
+    const char* p = text;
+    for (int group = 0; group < DOTTED_GROUPS; ++group) {
+        if (!is_digit(*p))
+            return false;
+        int value = 0;
+        // Stops at the first value above 255, so any run of digits is safe.
+        while (is_digit(*p)) {
+            value = value * 10 + (*p - '0');
+            if (value > GROUP_MAX)
+                return false;
+            ++p;
+        }
+        char expected = group < DOTTED_GROUPS - 1 ? '.' : '\0';
+        if (*p != expected)
+            return false;
+        ++p;
+    }
+    return true;
+}
+
+bool dotted_form_is_all_ones(const char* text)
+{
+    return text != nullptr && std::strcmp(text, "255.255.255.255") == 0;
+}
+
+void format_dotted_address(uint32_t network_order_address, char out[DOTTED_TEXT_SIZE])
+{
+    unsigned char bytes[4];
+    std::memcpy(bytes, &network_order_address, sizeof bytes);
+    std::snprintf(out, DOTTED_TEXT_SIZE, "%u.%u.%u.%u", bytes[0], bytes[1], bytes[2], bytes[3]);
+}

@@ -1,0 +1,21 @@
+// Dotted IPv4 address text as functions of plain values (no platform).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Room for "255.255.255.255" and its NUL.
+constexpr std::size_t DOTTED_TEXT_SIZE = 16;
+
+// The strict form: exactly four groups of decimal digits separated by '.',
+// each group's decimal value at most 255 (leading zeros allowed), nothing
+// before, between or after. A null text fails.
+bool dotted_form_is_strict(const char* text);
+
+// The one strict text whose platform conversion legitimately yields the
+// all-ones address (0xFFFFFFFF, the platform's error value too): only the
+// group "255" has that value, "0377" fails the strict form.
+bool dotted_form_is_all_ones(const char* text);
+
+// "%d.%d.%d.%d" of the address's four bytes in memory order (network order).
+void format_dotted_address(uint32_t network_order_address, char out[DOTTED_TEXT_SIZE]);

@@ -1,0 +1,15 @@
+// Deadlines on the 32-bit millisecond tick count, with the tick as an input
+// (no platform), correct across the wrap of the count.
+#pragma once
+
+#include <cstdint>
+
+// A deadline counts as passed while the tick lies at most this far beyond it
+// (ten days); a larger difference means the subtraction wrapped and the tick
+// is still before the deadline.
+constexpr uint32_t DEADLINE_PAST_WINDOW_MS = 864000000u;
+
+// now + seconds * 1000, wrapping.
+uint32_t deadline_after(uint32_t now, int seconds);
+// 1 when the deadline has passed at tick now, else 0.
+int deadline_passed_at(uint32_t deadline, uint32_t now);

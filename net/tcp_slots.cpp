@@ -1,0 +1,179 @@
+// The table of 512 TCP client connection slots and the primitives on
+// connection handles: open (TCP_open_client), poll (TCP_status), have events
+// delivered (TCP_enable_events) and close (TCP_close).
+#include "net/net_internal.h"
+
+#include "host/zerud32.h"
+#include "net/net.h"
+#include "net/slot_numbers.h"
+#include "net/socket_errors.h"
+
+static_assert(message_slot_of(TCP_SLOT_COUNT - 1) < socket_slot_count);
+
+namespace {
+
+constexpr int PORT_MAX = 65535;
+constexpr long CONNECTION_EVENTS = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
+
+// in_use is claimed under net_lock by the opening thread (looked at without
+// the lock first) and cleared by the thread that closes the handle; any thread
+// may read it. connected and sock are written and read only by the thread that
+// owns the handle, while in_use is 1.
+struct tcp_slot {
+    std::atomic<uint8_t> in_use;
+    uint8_t connected;
+    SOCKET sock;
+};
+
+tcp_slot tcp_slots[TCP_SLOT_COUNT];
+
+// The lowest free slot, now in use, or -1 when all are taken. The lock is
+// taken only at a slot that looked free.
+int claim_free_slot()
+{
+    for (int i = 0; i < TCP_SLOT_COUNT; ++i) {
+        if (tcp_slots[i].in_use.load() != 0)
+            continue;
+        lock_scope guard(net_lock);
+        if (tcp_slots[i].in_use.load() == 0) {
+            tcp_slots[i].in_use.store(1);
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The slot of a handle of an open connection, else -1.
+int open_slot_of(int handle)
+{
+    int slot = slot_of_handle(handle);
+    if (slot < 0 || tcp_slots[slot].in_use.load() == 0)
+        return -1;
+    return slot;
+}
+
+bool is_port(int port)
+{
+    return port >= 0 && port <= PORT_MAX;
+}
+
+} // namespace
+
+int TCP_open_client(const char* local_host, int local_port, const char* remote_host,
+                    int remote_port)
+{
+    uint32_t local_addr = INADDR_ANY;
+    if (local_host != nullptr && resolve_host_address(local_host, &local_addr) != 0)
+        return TCP_BAD_HOST;
+    uint32_t remote_addr = 0;
+    if (remote_host == nullptr || resolve_host_address(remote_host, &remote_addr) != 0)
+        return TCP_BAD_HOST;
+    // Winsock would keep only the low 16 bits and reach another port.
+    if (!is_port(local_port) || !is_port(remote_port))
+        return TCP_BAD_ADDRESSES;
+
+    SOCKET sock = INVALID_SOCKET;
+    int result = create_socket(SOCK_STREAM, &sock);
+    if (result < 0)
+        return result;
+    int slot = claim_free_slot();
+    if (slot < 0) {
+        closesocket(sock);
+        return TCP_NO_FREE_SLOT;
+    }
+    tcp_slot& entry = tcp_slots[slot];
+    result = bind_socket(sock, local_addr, local_port);
+    if (result != 0) {
+        entry.in_use.store(0);
+        closesocket(sock);
+        return result;
+    }
+
+    sockaddr_in remote = {};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<u_short>(remote_port));
+    remote.sin_addr.s_addr = remote_addr;
+    if (connect(sock, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == 0) {
+        entry.connected = 1;
+    } else {
+        int error = WSAGetLastError();
+        if (error != WSAEWOULDBLOCK) {
+            entry.in_use.store(0);
+            closesocket(sock);
+            return connect_error_code(error);
+        }
+        entry.connected = 0;
+    }
+    entry.sock = sock;
+    return handle_of_slot(slot);
+}
+
+int TCP_status(int handle)
+{
+    int slot = open_slot_of(handle);
+    if (slot < 0)
+        return TCP_BAD_HANDLE;
+    tcp_slot& entry = tcp_slots[slot];
+    if (entry.connected)
+        return 0;
+
+    fd_set writable;
+    fd_set failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(entry.sock, &writable);
+    FD_SET(entry.sock, &failed);
+    timeval poll = {0, 0};
+    // Winsock ignores the count; it is given as the socket value + 1.
+    int ready = select(static_cast<int>(entry.sock + 1), nullptr, &writable, &failed, &poll);
+    if (ready == SOCKET_ERROR)
+        return map_socket_error(WSAGetLastError());
+    if (ready == 0)
+        return TCP_IN_PROGRESS;
+    if (FD_ISSET(entry.sock, &writable)) {
+        entry.connected = 1;
+        return 0;
+    }
+    return FD_ISSET(entry.sock, &failed) ? TCP_CONNECT_FAILED : TCP_NOT_READY;
+}
+
+int TCP_enable_events(int handle)
+{
+    int slot = open_slot_of(handle);
+    if (slot < 0)
+        return TCP_BAD_HANDLE;
+    HWND window = host_window();
+    if (window == nullptr)
+        return 0;
+    // Gives the thread a message queue, so that the GUI thread's posts to it
+    // can succeed.
+    MSG msg;
+    PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+    std::atomic<uint32_t>* owners = slot_owner_table();
+    if (owners == nullptr)
+        return TCP_NO_MEMORY;
+    int message_slot = message_slot_of(slot);
+    owners[message_slot].store(GetCurrentThreadId());
+    if (WSAAsyncSelect(tcp_slots[slot].sock, window, SOCKET_MESSAGE_BASE + message_slot,
+                       CONNECTION_EVENTS) != 0)
+        return map_socket_error(WSAGetLastError());
+    return 0;
+}
+
+int TCP_close(int handle)
+{
+    int slot = open_slot_of(handle);
+    if (slot < 0)
+        return TCP_BAD_HANDLE;
+    tcp_slot& entry = tcp_slots[slot];
+    std::atomic<uint32_t>* owners = slot_owner_threads.load();
+    if (owners != nullptr) {
+        // Cleared first: a retrying forward of the GUI thread for this slot
+        // stops at once.
+        owners[message_slot_of(slot)].store(0);
+        WSAAsyncSelect(entry.sock, host_window(), 0, 0);
+    }
+    closesocket(entry.sock);
+    entry.in_use.store(0);
+    return 0;
+}

@@ -1,0 +1,150 @@
+// Host texts: the strict dotted form and its platform conversion, the name
+// lookup for everything else, CS_check_address in place, and the
+// once-per-process start-up of Winsock.
+#include "net/net_internal.h"
+
+#include "net/address_text.h"
+#include "net/net.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t UNTOUCHED = 0x5A5A5A5Au;
+// The row's outcome is whatever the name lookup gives for the text.
+constexpr const char* BY_LOOKUP = nullptr;
+
+struct address_case {
+    const char* text;
+    bool dotted;           // accepted by parse_dotted_address
+    const char* checked;   // CS_check_address's text ("" for -1), or BY_LOOKUP
+};
+
+const address_case address_cases[] = {
+    {"192.168.1.20", true, "192.168.1.20"},
+    // inet_addr reads groups with a leading zero as octal.
+    {"192.168.001.020", true, "192.168.1.16"},
+    {"010.1.1.1", true, "8.1.1.1"},
+    {"0255.0.0.1", true, "173.0.0.1"},
+    {"0.0.0.0", true, "0.0.0.0"},
+    {"255.255.255.255", true, "255.255.255.255"},
+    // Octal groups with 8 or 9 make inet_addr fail: no address at all.
+    {"192.168.1.08", false, ""},
+    {"09.1.1.1", false, ""},
+    {"192.168.", false, ""},
+    {"nowhere.invalid", false, ""},
+    {"localhost", false, "127.0.0.1"},
+    {"256.0.0.1", false, BY_LOOKUP},
+    {"1.2.3.1000", false, BY_LOOKUP},
+    {"1.2.3", false, BY_LOOKUP},
+    {"1.2.3.4.5", false, BY_LOOKUP},
+    {"1..2.3", false, BY_LOOKUP},
+    {"+1.2.3.4", false, BY_LOOKUP},
+    {"1.2.3.4 ", false, BY_LOOKUP},
+    {" 1.2.3.4", false, BY_LOOKUP},
+    {"1.2.3.4a", false, BY_LOOKUP},
+    {"1.2.3.", false, BY_LOOKUP},
+    {".1.2.3", false, BY_LOOKUP},
+    {"", false, BY_LOOKUP},
+};
+
+std::string lookup_text(const char* text)
+{
+    uint32_t addr = 0;
+    if (lookup_host_name(text, &addr) != 0)
+        return "";
+    char out[DOTTED_TEXT_SIZE];
+    format_dotted_address(addr, out);
+    return out;
+}
+
+TEST(HostText, TableOfTexts)
+{
+    for (const address_case& c : address_cases) {
+        SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+        uint32_t addr = UNTOUCHED;
+        int parsed = parse_dotted_address(c.text, &addr);
+        EXPECT_EQ(parsed, c.dotted ? 0 : -1);
+        if (!c.dotted) {
+            EXPECT_EQ(addr, UNTOUCHED);
+        }
+        std::string expected = c.checked != BY_LOOKUP ? c.checked : lookup_text(c.text);
+        // The application passes the same buffer as input and output.
+        char buffer[100];
+        std::strcpy(buffer, c.text);
+        EXPECT_EQ(CS_check_address(buffer, buffer), expected.empty() ? -1 : 0);
+        EXPECT_EQ(std::string(buffer), expected);
+    }
+}
+
+TEST(HostText, SeparateOutputBufferAndHostsOfAnyLength)
+{
+    char out[DOTTED_TEXT_SIZE];
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(CS_check_address("127.000.000.001", out), 0);
+    EXPECT_STREQ(out, "127.0.0.1");
+
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(CS_check_address(nullptr, out), -1);
+    EXPECT_STREQ(out, "");
+    uint32_t addr = UNTOUCHED;
+    EXPECT_EQ(resolve_host_address(nullptr, &addr), -1);
+    EXPECT_EQ(parse_dotted_address(nullptr, &addr), -1);
+    EXPECT_EQ(addr, UNTOUCHED);
+
+    const std::string long_texts[] = {
+        std::string(300, 'a') + ".invalid",
+        std::string(70000, 'b') + ".invalid",
+        std::string(100000, '1'),
+        std::string(50000, '.'),
+    };
+    for (const std::string& text : long_texts) {
+        std::string buffer = text;
+        EXPECT_EQ(CS_check_address(buffer.data(), buffer.data()), -1) << text.size();
+        EXPECT_STREQ(buffer.c_str(), "");
+    }
+}
+
+TEST(WinsockStartUp, DottedAddressesDoNotStartIt)
+{
+    char out[DOTTED_TEXT_SIZE];
+    EXPECT_EQ(CS_check_address("10.1.2.3", out), 0);
+    EXPECT_EQ(WSACleanup(), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
+}
+
+TEST(WinsockStartUp, SeveralThreadsAtOnceStartItOnce)
+{
+    constexpr int THREADS = 8;
+    std::atomic<bool> go{false};
+    std::vector<int> results(THREADS, 1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < THREADS; ++i) {
+        threads.emplace_back([&go, &results, i] {
+            while (!go.load())
+                Sleep(0);
+            results[static_cast<std::size_t>(i)] = init_winsock();
+        });
+    }
+    go.store(true);
+    for (std::thread& t : threads)
+        t.join();
+    for (int result : results)
+        EXPECT_EQ(result, 0);
+    EXPECT_EQ(init_winsock(), 0);
+    // The lock that start-up initialised is usable.
+    lock_enter(net_lock);
+    lock_leave(net_lock);
+    // One WSAStartup: the first clean-up ends it, the second finds nothing.
+    EXPECT_EQ(WSACleanup(), 0);
+    EXPECT_EQ(WSACleanup(), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "tests/net/net_fixtures.h"
+
+#include "host/zerud32.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+constexpr int FILLER_CONNECTS = 3;
+// Winsock 1.1's SOMAXCONN is only 5.
+constexpr int OPEN_BACKLOG = 1024;
+constexpr long FILLER_WAIT_S = 5;
+
+SOCKET bound_loopback_socket(int* port)
+{
+    SOCKET sock = socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_NE(sock, INVALID_SOCKET);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = inet_addr("127.0.0.1");
+    EXPECT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    int length = sizeof addr;
+    getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &length);
+    *port = ntohs(addr.sin_port);
+    return sock;
+}
+
+SOCKET start_connect(int port)
+{
+    SOCKET sock = socket(AF_INET, SOCK_STREAM, 0);
+    u_long non_blocking = 1;
+    ioctlsocket(sock, FIONBIO, &non_blocking);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = inet_addr("127.0.0.1");
+    addr.sin_port = htons(static_cast<u_short>(port));
+    connect(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    return sock;
+}
+
+bool becomes_writable(SOCKET sock, long seconds)
+{
+    fd_set writable;
+    FD_ZERO(&writable);
+    FD_SET(sock, &writable);
+    timeval limit = {seconds, 0};
+    return select(0, nullptr, &writable, nullptr, &limit) == 1;
+}
+
+} // namespace
+
+void start_test_winsock()
+{
+    static bool started = [] {
+        WSADATA data;
+        return WSAStartup(0x0101, &data) == 0;
+    }();
+    ASSERT_TRUE(started);
+}
+
+loopback_peer::loopback_peer(peer_kind kind)
+{
+    start_test_winsock();
+    sock = bound_loopback_socket(&port);
+    if (kind == peer_kind::refusing)
+        return;
+    EXPECT_EQ(listen(sock, kind == peer_kind::silent ? 0 : OPEN_BACKLOG), 0);
+    if (kind != peer_kind::silent)
+        return;
+    for (int i = 0; i < FILLER_CONNECTS; ++i)
+        fillers.push_back(start_connect(port));
+    // The first one fills the queue; the others' attempts already go unanswered.
+    EXPECT_TRUE(becomes_writable(fillers[0], FILLER_WAIT_S));
+}
+
+loopback_peer::~loopback_peer()
+{
+    for (SOCKET filler : fillers)
+        closesocket(filler);
+    closesocket(sock);
+}
+
+SOCKET next_socket_value()
+{
+    start_test_winsock();
+    SOCKET sock = socket(AF_INET, SOCK_STREAM, 0);
+    closesocket(sock);
+    return sock;
+}
+
+captured_log::captured_log()
+{
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string stem = std::string(dir) + "veldra_net_" + std::to_string(GetCurrentProcessId());
+    path = stem + ".log";
+    backup = stem + ".bak";
+    EXPECT_EQ(log_open(path.c_str(), backup.c_str(), 1 << 20, 0, 0, 0), 1);
+}
+
+captured_log::~captured_log()
+{
+    log_close();
+    std::remove(path.c_str());
+    std::remove(backup.c_str());
+}
+
+std::vector<std::string> captured_log::lines() const
+{
+    std::ifstream in(path);
+    std::vector<std::string> result;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        result.push_back(line);
+    }
+    return result;
+}
+
+bool socket_wake_arrives(unsigned limit_ms)
+{
+    constexpr DWORD STEP_MS = 5;
+    bool arrived = false;
+    DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, reinterpret_cast<HWND>(-1), WAKE_SOCKET, WAKE_SOCKET, PM_REMOVE))
+            arrived = true;
+        if (arrived || GetTickCount() - start >= limit_ms)
+            return arrived;
+        Sleep(STEP_MS);
+    }
+}

@@ -1,0 +1,46 @@
+// Loopback peers and a captured trace log for the connection layer's tests.
+// The peers are built with plain Winsock in the test program itself.
+#pragma once
+
+#include <winsock.h>
+
+#include <string>
+#include <vector>
+
+// An open peer: a listener on 127.0.0.1 that completes connections (nothing
+// accepts them; the backlog holds more than the 512 slots).
+// A refusing peer: a socket bound to a loopback port without listening, which
+// keeps the port from being reused while connections to it are refused.
+// A silent peer: a listener with backlog 0 whose accept queue is kept full by
+// connects that are never accepted; later attempts get no answer.
+enum class peer_kind { open, refusing, silent };
+
+struct loopback_peer {
+    SOCKET sock = INVALID_SOCKET;
+    int port = 0;
+    std::vector<SOCKET> fillers;
+    explicit loopback_peer(peer_kind kind);
+    ~loopback_peer();
+    loopback_peer(const loopback_peer&) = delete;
+    loopback_peer& operator=(const loopback_peer&) = delete;
+};
+
+// Starts Winsock for the test's own sockets (once per process).
+void start_test_winsock();
+
+// The value the next socket of the process gets: Wine gives the lowest free
+// handle, so a leaked socket changes it.
+SOCKET next_socket_value();
+
+// Opens the trace log on a file of its own for this process; lines() reads
+// what was written so far.
+struct captured_log {
+    std::string path, backup;
+    captured_log();
+    ~captured_log();
+    std::vector<std::string> lines() const;
+};
+
+// Takes WAKE_SOCKET messages from the calling thread's queue for up to
+// limit_ms; true when at least one arrived.
+bool socket_wake_arrives(unsigned limit_ms);

@@ -1,0 +1,83 @@
+// The connection layer's decisions on plain values: deadlines across the wrap
+// of the tick count, error-code mapping and handle numbering.
+#include "host/zerud32.h"
+#include "net/deadline.h"
+#include "net/net.h"
+#include "net/slot_numbers.h"
+#include "net/socket_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+
+namespace {
+
+TEST(Deadline, ExpiresAfterTheTimeOutAcrossTheWrap)
+{
+    const uint32_t starts[] = {0u, 123456u, 0xFFFFFFFFu - 1000u, 0xFFFFFFFFu};
+    for (uint32_t now : starts) {
+        uint32_t deadline = deadline_after(now, 4);
+        EXPECT_EQ(deadline, static_cast<uint32_t>(now + 4000u));
+        EXPECT_EQ(deadline_passed_at(deadline, now), 0) << now;
+        EXPECT_EQ(deadline_passed_at(deadline, now + 3999u), 0) << now;
+        EXPECT_EQ(deadline_passed_at(deadline, now + 4000u), 1) << now;
+        EXPECT_EQ(deadline_passed_at(deadline, now + 4001u), 1) << now;
+        // Up to ten days late it still counts as passed.
+        EXPECT_EQ(deadline_passed_at(deadline, deadline + DEADLINE_PAST_WINDOW_MS - 1u), 1) << now;
+    }
+}
+
+TEST(Deadline, ZeroNegativeAndLongTimeOuts)
+{
+    const uint32_t now = 0xFFFFFF00u;
+    EXPECT_EQ(deadline_passed_at(deadline_after(now, 0), now), 1);
+    EXPECT_EQ(deadline_passed_at(deadline_after(now, -3), now), 1);
+    // 39 days is still ahead; the count wraps inside it.
+    EXPECT_EQ(deadline_passed_at(deadline_after(now, 39 * 86400), now), 0);
+    EXPECT_EQ(deadline_passed_at(deadline_after(now, 39 * 86400), now + 39u * 86400000u), 1);
+    // Very large values wrap without overflow and give a definite answer.
+    uint32_t huge = deadline_after(now, INT_MAX);
+    EXPECT_EQ(huge, static_cast<uint32_t>(now + static_cast<uint32_t>(INT_MAX) * 1000u));
+}
+
+TEST(SocketErrors, MappingTables)
+{
+    struct error_case {
+        int error, mapped, connect, bind;
+    };
+    const error_case cases[] = {
+        {10061, -10061, TCP_UNREACHABLE, -10061},
+        {0, -1, -1, -1},
+        {TCP_BAD_HANDLE, TCP_BAD_HANDLE, TCP_BAD_HANDLE, TCP_BAD_HANDLE},
+        {-1, -1, -1, -1},
+        {10039, -10039, TCP_BAD_ADDRESSES, -10039},
+        {10048, -10048, TCP_BAD_ADDRESSES, TCP_ADDRESS_IN_USE},
+        {10049, -10049, TCP_BAD_ADDRESSES, -10049},
+        {10050, -10050, TCP_UNREACHABLE, -10050},
+        {10051, -10051, TCP_UNREACHABLE, -10051},
+        {10060, -10060, TCP_UNREACHABLE, -10060},
+        {10064, -10064, TCP_UNREACHABLE, -10064},
+        {10065, -10065, TCP_UNREACHABLE, -10065},
+        {10013, -10013, -10013, -10013},
+        {10022, -10022, -10022, -10022},
+    };
+    for (const error_case& c : cases) {
+        EXPECT_EQ(map_socket_error(c.error), c.mapped) << c.error;
+        EXPECT_EQ(connect_error_code(c.error), c.connect) << c.error;
+        EXPECT_EQ(bind_error_code(c.error), c.bind) << c.error;
+    }
+}
+
+TEST(SlotNumbers, HandlesAndMessageNumbers)
+{
+    const int outside[] = {24268, 24781, -1, 0, INT_MIN, INT_MAX, TCP_BAD_HANDLE};
+    for (int handle : outside)
+        EXPECT_EQ(slot_of_handle(handle), -1) << handle;
+    EXPECT_EQ(slot_of_handle(24269), 0);
+    EXPECT_EQ(slot_of_handle(24780), 511);
+    EXPECT_EQ(SOCKET_MESSAGE_BASE + message_slot_of(slot_of_handle(24269)), 36016u);
+    EXPECT_EQ(SOCKET_MESSAGE_BASE + message_slot_of(slot_of_handle(24780)), 36527u);
+}
+
+} // namespace
