@@ -1,3 +1,5 @@
+// Loopback peers, the captured trace log and the socket-wake check of the
+// connection layer's tests.
 #include "tests/net/net_fixtures.h"
 
 #include "host/zerud32.h"
