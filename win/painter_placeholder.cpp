@@ -1,7 +1,9 @@
-// Placeholder painter: the form layer's pens and painting are not built yet.
-// The window is validated by BeginPaint/EndPaint and nothing is drawn.
-#include "win/win_host.h"
+// Placeholder painter until the screen painting is built: it draws nothing
+// (BeginPaint/EndPaint in the window procedure validate the window) and only
+// reports the paint as done, so that callers waiting on paint_done go on.
+#include "win/win.h"
 
-void create_pens() {}
-void delete_pens() {}
-void paint_window(HDC, const PAINTSTRUCT&) {}
+void paint_window(HDC, const PAINTSTRUCT&)
+{
+    paint_done.store(1);
+}

@@ -1,0 +1,46 @@
+#include "tests/win/win_fixtures.h"
+
+#include "host/zerud32.h"
+
+void create_main_screen(int32_t client_width, int32_t client_height, int32_t x, int32_t y,
+                        const char* caption)
+{
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    get_border_sizes(&left, &top, &right, &bottom);
+    create_screen(x, y, left + right + client_width, top + bottom + client_height, caption);
+}
+
+RECT window_rect()
+{
+    RECT rect = {};
+    GetWindowRect(host_window(), &rect);
+    return rect;
+}
+
+void sync_with_gui_thread()
+{
+    SendMessageA(host_window(), WM_NULL, 0, 0);
+}
+
+bool wait_for_paint_done(DWORD timeout_ms)
+{
+    DWORD start = GetTickCount();
+    while (paint_done.load() != 1) {
+        if (GetTickCount() - start >= timeout_ms)
+            return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+std::string ring_ids()
+{
+    std::string ids;
+    const win_object* object = top_screen->first;
+    for (int32_t i = 0; i < top_screen->object_count; ++i, object = object->next) {
+        if (!ids.empty())
+            ids += ' ';
+        ids += std::to_string(object->id);
+    }
+    return ids;
+}

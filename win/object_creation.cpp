@@ -1,0 +1,89 @@
+// The creators of texts, edit fields and buttons. Each runs its checks in a
+// fixed order (screen, geometry, its own size checks, id, collision), so the
+// first failing check decides the message, then links a fully built object.
+#include "win/form_rules.h"
+#include "win/win.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+win_object object_template(int32_t kind, int32_t x, int32_t y, int32_t x_size, int32_t y_size,
+                           int32_t id)
+{
+    win_object object = {};
+    object.id = id;
+    object.kind = kind;
+    object.x = x;
+    object.y = y;
+    object.x_size = x_size;
+    object.y_size = y_size;
+    object.font = current_font;
+    return object;
+}
+
+// Edit fields and buttons need room for a 2-pixel frame above and below
+// their text.
+constexpr int32_t FRAMED_MARGIN = 4;
+constexpr int32_t FRAMED_MIN_SIZE = 5;
+
+} // namespace
+
+void create_text(int32_t x, int32_t y, int32_t x_size, int32_t y_size, int32_t id)
+{
+    current_function = "create_text()";
+    require_screen();
+    check_geometry(x, y, x_size, y_size, 1, 1);
+    if (too_small_for_font(y_size, current_font.height, 0))
+        fatal_error("y_size is too small");
+    check_new_id(id);
+    win_object candidate = object_template(OBJ_TEXT, x, y, x_size, y_size, id);
+    check_collision(candidate);
+    request_object_repaint(*allocate_and_append_new_object(candidate));
+}
+
+void create_edit(int32_t x, int32_t y, int32_t x_size, int32_t y_size, int32_t length,
+                 int32_t id)
+{
+    current_function = "create_edit()";
+    require_screen();
+    check_geometry(x, y, x_size, y_size, FRAMED_MIN_SIZE, FRAMED_MIN_SIZE);
+    if (too_small_for_font(y_size, current_font.height, FRAMED_MARGIN))
+        fatal_error("y_size is too small");
+    if (length < 1 || length > EDIT_CAPACITY_MAX)
+        fatal_error("'length' must be in 1 .. 512");
+    check_new_id(id);
+    win_object candidate = object_template(OBJ_EDIT, x, y, x_size, y_size, id);
+    check_collision(candidate);
+    candidate.edit.capacity = length;
+    candidate.edit.insert_mode = default_insert_mode;
+    candidate.edit.buffer = static_cast<char*>(std::malloc(static_cast<std::size_t>(length)));
+    if (candidate.edit.buffer == nullptr)
+        fatal_error("out of heap space");
+    request_object_repaint(*allocate_and_append_new_object(candidate));
+}
+
+void create_button(int32_t x, int32_t y, int32_t x_size, int32_t y_size, const char* label,
+                   int32_t id)
+{
+    current_function = "create_button()";
+    require_screen();
+    check_geometry(x, y, x_size, y_size, FRAMED_MIN_SIZE, FRAMED_MIN_SIZE);
+    if (too_small_for_font(y_size, current_font.height, FRAMED_MARGIN))
+        fatal_error("y_size is too small");
+    check_new_id(id);
+    std::size_t length = std::strlen(label);
+    auto* stripped = static_cast<char*>(std::malloc(length + 1));
+    if (stripped == nullptr)
+        fatal_error("out of stack space");
+    int32_t stripped_length = 0;
+    char hotkey = 0;
+    strip_hotkey(label, static_cast<int32_t>(length), stripped, &stripped_length, &hotkey);
+    win_object candidate = object_template(OBJ_BUTTON, x, y, x_size, y_size, id);
+    candidate.text = dup_string(stripped);
+    candidate.hotkey = hotkey;
+    std::free(stripped);
+    check_collision(candidate);
+    request_object_repaint(*allocate_and_append_new_object(candidate));
+}

@@ -1,0 +1,17 @@
+// flush_repaints: the repaint-request table becomes invalidated rectangles of
+// the main window. Windows merges them and sends one WM_PAINT to the GUI
+// thread, whose painter sets paint_done again.
+#include "host/zerud32.h"
+#include "win/win.h"
+
+void flush_repaints()
+{
+    paint_done.store(repaint_count == 0 ? 1 : 0);
+    for (int32_t i = 0; i < repaint_count; ++i) {
+        const repaint_rect& r = repaint_rects[i];
+        RECT rect = {r.left, r.top, r.right, r.bottom};
+        // The painter fills every pixel itself: nothing is erased.
+        InvalidateRect(host_window(), &rect, FALSE);
+    }
+    repaint_count = 0;
+}
