@@ -1,0 +1,16 @@
+# Black-box tests of the built veldra.exe: real X input, results read from
+# the screen. They need the desktop and its keyboard focus to themselves.
+add_executable(probe blackbox/probe.cpp)
+target_compile_options(probe PRIVATE ${VELDRA_WARNINGS})
+target_link_options(probe PRIVATE ${VELDRA_LINK_OPTIONS})
+target_link_libraries(probe PRIVATE gdi32)
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+foreach(case open_and_refused silent_peer addresses ports editing_and_pressing close
+        close_during_attempt)
+  add_test(NAME blackbox.${case}
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/blackbox/blackbox.py
+                   --exe $<TARGET_FILE:veldra> --probe $<TARGET_FILE:probe>
+                   --artifacts ${CMAKE_BINARY_DIR}/blackbox-artifacts ${case})
+  set_tests_properties(blackbox.${case} PROPERTIES RUN_SERIAL TRUE TIMEOUT 120 LABELS blackbox)
+endforeach()
