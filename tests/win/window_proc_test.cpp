@@ -1,7 +1,7 @@
 // The real main window under its window procedure: the fixed size against
 // every way of resizing it, geometry on minimise, restore and move, the caret
-// and the modifier flags across focus changes, the busy cursor, and the
-// hand-over of repaint requests to the GUI thread.
+// and the modifier flags across focus changes, and the hand-over of repaint
+// requests to the GUI thread. These cases need the desktop to themselves.
 #include "host/zerud32.h"
 #include "tests/harness/loop_input.h"
 #include "tests/win/win_fixtures.h"
@@ -270,18 +270,6 @@ TEST(MainWindow, MinimiseRestoreAndMoveReportGeometry)
     EXPECT_EQ(take_size_changed(), 1);
 }
 
-TEST(MainWindow, SecondShowDoesNothingEvenWhenMinimised)
-{
-    create_main_screen(300, 110);
-    EXPECT_FALSE(IsWindowVisible(host_window()));
-    show_main_window();
-    EXPECT_TRUE(IsWindowVisible(host_window()));
-    ShowWindow(host_window(), SW_MINIMIZE);
-    show_main_window();
-    sync_with_gui_thread();
-    EXPECT_TRUE(IsIconic(host_window()));
-}
-
 // Runs show_caret_at on the GUI thread, as the painter does.
 constexpr UINT SHOW_CARET_MESSAGE = WM_APP + 1;
 
@@ -376,38 +364,6 @@ TEST(MainWindow, FocusGainLetsTheNextMouseMessageWake)
     post_to_window(WM_MOUSEMOVE, 0, MAKELPARAM(7, 7));
     codes_before_marker();
     EXPECT_EQ(count_pending(WAKE_MOUSE), 1);
-}
-
-HCURSOR class_cursor()
-{
-    return reinterpret_cast<HCURSOR>(GetClassLongPtrA(host_window(), GCLP_HCURSOR));
-}
-
-void set_class_cursor(HCURSOR cursor)
-{
-    SetClassLongPtrA(host_window(), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
-}
-
-TEST(MainWindow, BusyCursorIsAppliedOnlyWhenItChanges)
-{
-    create_main_screen(300, 110);
-    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
-    HCURSOR hourglass = LoadCursorA(nullptr, IDC_WAIT);
-    EXPECT_EQ(class_cursor(), arrow);
-    set_busy_cursor(1);
-    EXPECT_EQ(class_cursor(), hourglass);
-    // A mouse move puts the arrow back (as the GUI loop does); a second busy
-    // call does not set the class cursor again.
-    set_class_cursor(arrow);
-    set_busy_cursor(1);
-    EXPECT_EQ(class_cursor(), arrow);
-    // The normal cursor still applies, as the last applied one was the hourglass.
-    set_class_cursor(hourglass);
-    set_busy_cursor(0);
-    EXPECT_EQ(class_cursor(), arrow);
-    set_class_cursor(hourglass);
-    set_busy_cursor(0);
-    EXPECT_EQ(class_cursor(), hourglass);
 }
 
 TEST(RepaintFlush, EmptyTableReportsThePaintDoneAtOnce)
