@@ -11,6 +11,7 @@
 // unless their comment says otherwise.
 #pragma once
 
+#include "win/events.h"
 #include "win/model.h"
 #include "win/win_host.h"
 

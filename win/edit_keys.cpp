@@ -1,0 +1,148 @@
+// The input handler of the focused edit field, its horizontal scrolling and
+// the cursor placement of a click. Every key is applied under object_lock,
+// including the measuring, so that the painter never sees half a key; the
+// clipboard is read and written outside the lock.
+//
+// Text is measured in its displayed form (the content followed by blanks, in
+// the ANSI code page) with the field's own font in a device context of the
+// main window.
+#include "host/zerud32.h"
+#include "win/edit_line_ops.h"
+#include "win/events.h"
+#include "win/win.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A device context of the main window with the field's font selected.
+struct field_measure {
+    HDC dc;
+    HFONT font;
+    HGDIOBJ previous_font;
+    // Displayed form of the field; capacity bytes are used.
+    char displayed[EDIT_CAPACITY_MAX];
+};
+
+void open_measure(field_measure& measure, const win_object& field)
+{
+    edit_displayed_form(field.edit, measure.displayed);
+    oem_to_ansi_buffer(measure.displayed, measure.displayed, field.edit.capacity);
+    measure.dc = GetDC(host_window());
+    measure.font = create_font(field.font.face, field.font.height, field.font.style);
+    measure.previous_font = SelectObject(measure.dc, measure.font);
+}
+
+void close_measure(field_measure& measure)
+{
+    SelectObject(measure.dc, measure.previous_font);
+    DeleteObject(measure.font);
+    ReleaseDC(host_window(), measure.dc);
+}
+
+int32_t measured_width(const field_measure& measure, int32_t first, int32_t end)
+{
+    SIZE size = {};
+    GetTextExtentPoint32A(measure.dc, measure.displayed + first, end - first, &size);
+    return size.cx;
+}
+
+// A NUL-terminated copy of the content, CF_OEMTEXT; a copy that cannot be
+// allocated copies nothing.
+void copy_to_clipboard(const edit_line& line)
+{
+    auto* text = static_cast<char*>(std::malloc(static_cast<std::size_t>(line.length) + 1));
+    if (text == nullptr)
+        return;
+    std::memcpy(text, line.buffer, static_cast<std::size_t>(line.length));
+    text[line.length] = '\0';
+    clipboard_put_text(text, CF_OEMTEXT);
+    std::free(text);
+}
+
+// At most capacity characters of the clipboard's CF_OEMTEXT, or null when
+// there is none (or no memory). The caller frees it.
+char* read_clipboard(const edit_line& line)
+{
+    auto* text = static_cast<char*>(std::malloc(static_cast<std::size_t>(line.capacity) + 1));
+    if (text == nullptr)
+        return nullptr;
+    if (clipboard_get_text(text, line.capacity + 1, CF_OEMTEXT) != 0) {
+        std::free(text);
+        return nullptr;
+    }
+    return text;
+}
+
+} // namespace
+
+void request_caret_repaint(const win_object& field)
+{
+    int32_t left = top_screen->inner_x + field.x;
+    int32_t top = top_screen->inner_y + field.y;
+    request_repaint({left, top, left + 1, top + field.y_size});
+}
+
+void update_scroll_x(win_object& field)
+{
+    lock_assert_held(object_lock, "update_scroll_x");
+    edit_line& line = field.edit;
+    field_measure measure;
+    open_measure(measure, field);
+    scroll_result result = scroll_for_cursor(
+        line.scroll, line.cursor, field.x_size - EDIT_SCROLL_MARGIN,
+        [&measure](int32_t first, int32_t end) { return measured_width(measure, first, end); });
+    close_measure(measure);
+    line.scroll = result.scroll;
+    if (result.redraw)
+        request_object_repaint(field);
+    else
+        request_caret_repaint(field);
+}
+
+void set_clicked_edit_col(win_object& field, int32_t x)
+{
+    {
+        lock_scope guard(object_lock);
+        edit_line& line = field.edit;
+        field_measure measure;
+        open_measure(measure, field);
+        line.cursor = clicked_column(line.scroll, line.length, x, [&measure](int32_t column) {
+            return measured_width(measure, column, column + 1);
+        });
+        close_measure(measure);
+        update_scroll_x(field);
+    }
+    request_caret_repaint(field);
+}
+
+int edit_key_handler(win_object& field)
+{
+    edit_line& line = field.edit;
+    line.changed = 0;
+    for (;;) {
+        request_caret_repaint(field);
+        int code = fetch_raw_event();
+        edit_key_effect effect = classify_edit_key(code);
+        if (effect == edit_key_effect::not_handled)
+            return code;
+        // Only this thread changes the content, so it reads it without the lock.
+        if (effect == edit_key_effect::copy)
+            copy_to_clipboard(line);
+        char* pasted = effect == edit_key_effect::paste ? read_clipboard(line) : nullptr;
+        {
+            lock_scope guard(object_lock);
+            if (effect == edit_key_effect::applied)
+                apply_edit_key(line, code);
+            else if (pasted != nullptr)
+                edit_paste(line, pasted);
+            update_scroll_x(field);
+        }
+        std::free(pasted);
+        if (line.changed) {
+            request_object_repaint(field);
+            return RAW_EDIT_CHANGED;
+        }
+    }
+}

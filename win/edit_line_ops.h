@@ -1,0 +1,92 @@
+// The editing operations on one edit field's line as functions of plain
+// values: typing in insert and overwrite mode, deleting, word moves, paste,
+// and the arithmetic of horizontal scrolling and of a click's column. No
+// platform calls, no windows.h: the caller holds object_lock and does the
+// measuring and the clipboard work.
+//
+// Reading guide: classify_edit_key tells what a key code means for a field;
+// apply_edit_key carries out every handled key except copy and paste, for
+// which the caller fetches or stores the clipboard text (edit_paste applies
+// a pasted text). The cursor may stand right of the content, on virtual
+// blanks; typing and deleting never keep trailing blanks.
+#pragma once
+
+#include "win/model.h"
+
+#include <cstdint>
+
+// The field's text starts this many pixels right of its left edge.
+constexpr int32_t EDIT_TEXT_LEFT = 4;
+// The text left of the cursor must be narrower than the field by this much.
+constexpr int32_t EDIT_SCROLL_MARGIN = 6;
+
+// Letters, digits, '_' and every byte from 128 up.
+bool is_word_char(unsigned char c);
+
+enum class edit_key_effect { not_handled, applied, copy, paste };
+edit_key_effect classify_edit_key(int code);
+
+// Keys that classify_edit_key calls applied; sets line.changed when the
+// content changed.
+void apply_edit_key(edit_line& line, int code);
+
+void edit_type_char(edit_line& line, unsigned char ch);
+void edit_delete_at_cursor(edit_line& line);
+// Ctrl+T: a run of blanks, a run of word characters, or one other character.
+void edit_delete_by_class(edit_line& line);
+void edit_word_left(edit_line& line);
+void edit_word_right(edit_line& line);
+// Inserts as much of the NUL-terminated text as the free room takes, at the
+// cursor (or the end of the content); control characters become '?'. Sets
+// changed even when nothing fits.
+void edit_paste(edit_line& line, const char* text);
+
+// The content followed by blanks: capacity bytes into displayed.
+void edit_displayed_form(const edit_line& line, char* displayed);
+
+struct scroll_result {
+    int32_t scroll;
+    // Whether the field must be drawn again (the scroll moved); otherwise
+    // only the caret moves.
+    bool redraw;
+};
+
+// The first visible column that keeps the cursor in view: the cursor becomes
+// the first column when it lies left of scroll, and the field scrolls right
+// by one column at a time until the text from scroll to the cursor is
+// narrower than visible_width. width(first, end) measures columns
+// [first, end) of the displayed form.
+template <typename range_width>
+scroll_result scroll_for_cursor(int32_t scroll, int32_t cursor, int32_t visible_width,
+                                range_width width)
+{
+    if (cursor == scroll)
+        return {scroll, false};
+    if (cursor < scroll)
+        return {cursor, true};
+    if (width(scroll, cursor) < visible_width)
+        return {scroll, false};
+    do {
+        ++scroll;
+    } while (scroll < cursor && width(scroll, cursor) >= visible_width);
+    return {scroll, true};
+}
+
+// The column before which a click at x (pixels from the field's left edge)
+// puts the cursor: before a character clicked on its left half, after it on
+// its right half, and at the end of the content right of the text.
+// width(c) measures column c of the displayed form.
+template <typename char_width>
+int32_t clicked_column(int32_t scroll, int32_t length, int32_t x, char_width width)
+{
+    int32_t column = scroll;
+    int32_t left = EDIT_TEXT_LEFT;
+    while (column < length) {
+        int32_t w = width(column);
+        if (x <= (left + (left + w)) / 2)
+            break;
+        ++column;
+        left += w;
+    }
+    return column;
+}

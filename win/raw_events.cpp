@@ -1,0 +1,91 @@
+// fetch_raw_event: the one place where the form layer waits for input. It
+// compares the mouse state with what it reported last and derives presses,
+// drags and releases, then looks at the wheel, the window size and the key
+// queue, in that order. The cursor has its normal shape while the fetch
+// waits and the wait shape from its return until the next fetch.
+#include "host/zerud32.h"
+#include "win/event_rules.h"
+#include "win/events.h"
+#include "win/win.h"
+
+#include <atomic>
+
+int last_wheel_steps = 0;
+
+namespace {
+
+// App only.
+mouse_memory reported_mouse = {};
+
+int busy_return(int code)
+{
+    set_busy_cursor(1);
+    return code;
+}
+
+bool mouse_buttons_down()
+{
+    int left = 0, middle = 0, right = 0;
+    get_mouse_buttons(&left, &middle, &right);
+    return left != 0 || right != 0;
+}
+
+} // namespace
+
+void wait_for_mouse_buttons_up()
+{
+    while (mouse_buttons_down())
+        wait_for_input(WAIT_MOUSE, 0);
+}
+
+void release_pressed_buttons()
+{
+    win_screen& screen = *top_screen;
+    auto for_each_pressed = [&screen](auto&& act) {
+        win_object* object = screen.first;
+        for (int32_t i = 0; i < screen.object_count; ++i, object = object->next) {
+            if (object->kind == OBJ_BUTTON &&
+                std::atomic_ref<int32_t>(object->pressed).load() != 0)
+                act(*object);
+        }
+    };
+    bool any = false;
+    for_each_pressed([&any](win_object&) { any = true; });
+    if (!any)
+        return;
+    wait_for_mouse_buttons_up();
+    for_each_pressed([](win_object& button) {
+        std::atomic_ref<int32_t>(button.pressed).store(0);
+        request_object_repaint(button);
+    });
+    flush_repaints();
+}
+
+int fetch_raw_event()
+{
+    set_busy_cursor(0);
+    flush_repaints();
+    release_pressed_buttons();
+    for (;;) {
+        int left = 0, middle = 0, right = 0;
+        get_mouse_buttons(&left, &middle, &right);
+        int x = 0, y = 0;
+        get_mouse_position(&x, &y);
+        int code = mouse_report(reported_mouse, left, right, x, y);
+        if (code == RAW_PRESS_LEFT || code == RAW_PRESS_RIGHT)
+            last_wheel_steps = 0;
+        if (code != 0)
+            return busy_return(code);
+        int steps = 0;
+        take_wheel_steps(&steps);
+        if (steps != 0) {
+            last_wheel_steps = steps;
+            return busy_return(RAW_WHEEL);
+        }
+        if (take_size_changed())
+            return busy_return(RAW_RESIZED);
+        if (key_available())
+            return busy_return(get_key());
+        wait_for_input(WAIT_KEY | WAIT_MOUSE, 0);
+    }
+}
