@@ -11,6 +11,25 @@ std::string sibling_program(const char* file_name)
     return dir.substr(0, slash + 1) + file_name;
 }
 
+namespace {
+
+// Every child joins one job that ends them all when this process ends, also
+// when CTest kills a test program that ran out of time.
+HANDLE children_job()
+{
+    static HANDLE job = [] {
+        HANDLE created = CreateJobObjectA(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits,
+                                sizeof limits);
+        return created;
+    }();
+    return job;
+}
+
+} // namespace
+
 bool start_child(child_process& child, const std::string& program, const std::string& args,
                  child_std std_handles)
 {
@@ -35,6 +54,7 @@ bool start_child(child_process& child, const std::string& program, const std::st
         CloseHandle(nul);
     if (!started)
         return false;
+    AssignProcessToJobObject(children_job(), info.hProcess);
     CloseHandle(info.hThread);
     child.process = info.hProcess;
     child.process_id = info.dwProcessId;

@@ -218,16 +218,22 @@ void check_case(case_run& run)
     DeleteFileA((run.log_path + ".bak").c_str());
 }
 
-TEST(FatalError, EveryReasonInTheOrderOfTheChecks)
+constexpr std::size_t CASE_COUNT = sizeof CASES / sizeof CASES[0];
+
+// Each group of cases is a test of its own, so that each has its own time.
+class FatalError : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(FatalError, EveryReasonInTheOrderOfTheChecks)
 {
-    constexpr std::size_t count = sizeof CASES / sizeof CASES[0];
-    for (std::size_t start = 0; start < count; start += GROUP_SIZE) {
-        std::vector<case_run> group(std::min(GROUP_SIZE, count - start));
-        for (std::size_t i = 0; i < group.size(); ++i)
-            start_case(group[i], CASES[start + i], start + i);
-        for (case_run& run : group)
-            check_case(run);
-    }
+    std::size_t start = GetParam();
+    std::vector<case_run> group(std::min(GROUP_SIZE, CASE_COUNT - start));
+    for (std::size_t i = 0; i < group.size(); ++i)
+        start_case(group[i], CASES[start + i], start + i);
+    for (case_run& run : group)
+        check_case(run);
 }
+
+INSTANTIATE_TEST_SUITE_P(CaseGroups, FatalError,
+                         testing::Range<std::size_t>(0, CASE_COUNT, GROUP_SIZE));
 
 } // namespace
