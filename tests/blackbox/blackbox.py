@@ -15,6 +15,7 @@ import socket
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 CAPTION = "VELDRA Version 3"
@@ -32,6 +33,22 @@ BAD_PORT = ": ERREUR (PORT illegal)"
 
 class Failure(Exception):
     pass
+
+
+# Wine's helper processes (the desktop, services) inherit the standard handles
+# of the program that starts them and may outlive it; they must not hold the
+# test runner's output pipe open.
+QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+         "stderr": subprocess.DEVNULL}
+
+
+def probe(args, *words):
+    """Runs the probe program; returns its exit code and what it printed."""
+    with tempfile.TemporaryFile(mode="w+") as out:
+        code = subprocess.run(["wine", args.probe, *words], stdin=subprocess.DEVNULL,
+                              stdout=out, stderr=subprocess.DEVNULL).returncode
+        out.seek(0)
+        return code, out.read()
 
 
 def check(condition, message):
@@ -91,13 +108,12 @@ class Session:
 
     # ------------------------------------------------------------ process
     def start(self):
-        self.process = subprocess.Popen(["wine", self.args.exe], stdin=subprocess.DEVNULL)
+        self.process = subprocess.Popen(["wine", self.args.exe], **QUIET)
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
-            out = subprocess.run(["wine", self.args.probe, "rect", CAPTION],
-                                 capture_output=True, text=True)
-            if out.returncode == 0 and out.stdout.split():
-                x, y, w, h = (int(v) for v in out.stdout.split())
+            code, out = probe(self.args, "rect", CAPTION)
+            if code == 0 and out.split():
+                x, y, w, h = (int(v) for v in out.split())
                 self.client = (x, y, w, h)
                 break
             check(self.process.poll() is None, "veldra.exe ended during start-up")
@@ -118,9 +134,12 @@ class Session:
             raise Failure(f"veldra.exe still running {timeout} s after the window was closed")
 
     # ------------------------------------------------------------ screen
-    def screenshot(self):
-        data = subprocess.run(["import", "-window", "root", "ppm:-"], capture_output=True,
-                              check=True).stdout
+    def grab(self, rect):
+        """The pixels of a rectangle of the client area, as rows of RGB tuples."""
+        x, y = self.client[0] + rect[0], self.client[1] + rect[1]
+        data = subprocess.run(["import", "-window", "root", "-crop",
+                               f"{rect[2]}x{rect[3]}+{x}+{y}", "+repage", "-depth", "8",
+                               "ppm:-"], capture_output=True, check=True).stdout
         return read_ppm(data)[2]
 
     def save_screenshot(self, name):
@@ -130,22 +149,17 @@ class Session:
                         "+repage", path], check=True)
         return path
 
-    def region(self, shot, rect):
-        x0, y0 = self.client[0] + rect[0], self.client[1] + rect[1]
-        return [row[x0:x0 + rect[2]] for row in shot[y0:y0 + rect[3]]]
-
     def rendering(self, text):
         if text not in self.rendered:
             path = os.path.join(self.args.artifacts, f"expected_{len(self.rendered)}.bmp")
-            subprocess.run(["wine", self.args.probe, "render", text, str(RESULT[2]),
-                            str(RESULT[3]), path], check=True)
+            code, _ = probe(self.args, "render", text, str(RESULT[2]), str(RESULT[3]), path)
+            check(code == 0, "the probe could not render " + repr(text))
             self.rendered[text] = read_bmp(path)
         return self.rendered[text]
 
-    def shown_result(self, shot=None):
+    def shown_result(self):
         """The expected text that the result line shows now, or None."""
-        shot = shot or self.screenshot()
-        pixels = self.region(shot, RESULT)
+        pixels = self.grab(RESULT)
         for text in ("", OK, CLOSED, BAD_IP, BAD_PORT):
             if pixels == self.rendering(text):
                 return text
@@ -166,9 +180,12 @@ class Session:
         subprocess.run(["xdotool", *words], check=True)
 
     def click(self, rect, dx=None, button="1"):
+        """A click as a hand makes it: the button stays down for a moment (the
+        tool looks at the buttons only when it next waits for input)."""
         x = self.client[0] + rect[0] + (rect[2] // 2 if dx is None else dx)
         y = self.client[1] + rect[1] + rect[3] // 2
-        self.xdotool("mousemove", str(x), str(y), "click", button)
+        self.xdotool("mousemove", str(x), str(y), "mousedown", button, "sleep", "0.15",
+                     "mouseup", button)
 
     def keys(self, *names):
         self.xdotool("key", "--delay", "30", *names)
@@ -239,22 +256,33 @@ def case_open_and_refused(s):
 
 def case_silent_peer(s):
     listener, fillers = silent_listener()
-    s.press_test("127.0.0.1", listener.getsockname()[1])
+    port = listener.getsockname()[1]
+    s.press_test("127.0.0.1", port)
     start = time.monotonic()
     time.sleep(1)
-    # During the attempt the window repaints, and typed keys wait in the queue.
+    # During the attempt the window repaints.
     check(s.shown_result() == "", "the result line changed before the time-out")
-    subprocess.run(["wine", s.args.probe, "cover", CAPTION], check=True)
+    check(probe(s.args, "cover", CAPTION)[0] == 0, "the probe could not cover the window")
     time.sleep(0.5)
     check(s.shown_result() == "", "the window was not repainted during the attempt")
-    s.keys("Tab", "Tab")  # from the button to the address field
-    s.type("9")
     s.wait_for_result(CLOSED, 8)
     elapsed = time.monotonic() - start
     check(3.9 <= elapsed <= 5.5, f"the silent peer was reported after {elapsed:.1f} s")
-    # The typed key is applied after the attempt and clears the result.
-    s.wait_for_result("", 3)
-    s.save_screenshot("after_silent_peer")
+    s.save_screenshot("result_timeout")
+
+    # Keys typed during an attempt wait in the queue and are applied after it.
+    s.click(BUTTON)
+    start = time.monotonic()
+    time.sleep(0.5)
+    field = s.grab(ADDRESS_FIELD)
+    s.keys("Tab")  # from the button to the address field
+    s.type("9")
+    while s.grab(ADDRESS_FIELD) == field:
+        check(time.monotonic() - start < 8, "the key typed during the attempt was lost")
+        time.sleep(0.05)
+    elapsed = time.monotonic() - start
+    check(elapsed >= 3.9, f"the typed key was applied after {elapsed:.1f} s, during the attempt")
+    s.wait_for_result("", 2)
 
 
 def case_addresses(s):
