@@ -14,6 +14,8 @@ namespace {
 constexpr DWORD SETTLE_TIMEOUT_MS = 5000;
 constexpr UINT STALL_MESSAGE = WM_APP + 20;
 
+// Set up by the test thread before the hook is installed; the hook on the GUI
+// thread only signals and waits on them.
 HANDLE stall_entered = nullptr;
 HANDLE stall_release = nullptr;
 HHOOK stall_hook = nullptr;
