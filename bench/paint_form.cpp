@@ -1,0 +1,197 @@
+// Cost of painting the port-checker form: one full paint of the client area
+// and the repaint of one edit field, beside a single FillRect of the whole
+// client area as the floor. Measured twice: paint_window itself on the GUI
+// thread (clipped to the update rectangle as BeginPaint clips), also with the
+// focus on the button, where the caret is hidden rather than made afresh; and
+// the whole path of InvalidateRect + UpdateWindow from the application
+// thread, beside a repaint of one pixel as that path's floor. Prints median
+// and 90th percentile of each.
+#include "host/zerud32.h"
+#include "win/win.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int ROUNDS = 2000;
+constexpr int WARM_UP_ROUNDS = 50;
+constexpr int CLIENT_WIDTH = 300, CLIENT_HEIGHT = 110;
+constexpr RECT CLIENT = {0, 0, CLIENT_WIDTH, CLIENT_HEIGHT};
+// The address field at (70, 10), 140 x 18.
+constexpr RECT ADDRESS_FIELD = {70, 10, 210, 28};
+constexpr RECT ONE_PIXEL = {299, 109, 300, 110};
+constexpr UINT MEASURE_MESSAGE = WM_APP + 1;
+
+double now_us()
+{
+    static const double ticks_per_us = [] {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        return static_cast<double>(frequency.QuadPart) / 1e6;
+    }();
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return static_cast<double>(count.QuadPart) / ticks_per_us;
+}
+
+struct figures {
+    double median_us, p90_us;
+};
+
+figures summarise(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    std::size_t n = samples.size();
+    return {samples[n / 2], samples[(n * 9) / 10]};
+}
+
+void build_form()
+{
+    set_font("Courier", 12);
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    get_border_sizes(&left, &top, &right, &bottom);
+    create_screen(100, 100, left + right + CLIENT_WIDTH, top + bottom + CLIENT_HEIGHT,
+                  "VELDRA Version 3");
+    create_text(10, 10, 60, 16, 1);
+    create_edit(70, 10, 140, 18, 64, 2);
+    create_text(10, 30, 60, 16, 3);
+    create_edit(70, 30, 60, 18, 64, 4);
+    create_button(20, 70, 60, 20, "TEST", 1000);
+    create_text(90, 72, 200, 16, 1001);
+    text_put("IP   : ", 1);
+    edit_put("192.168.", 2);
+    text_put("PORT : ", 3);
+    edit_put("12000", 4);
+}
+
+struct gui_samples {
+    std::vector<double> fill, full, field;
+    bool full_only;
+};
+
+// paint_window as the window procedure calls it; the device context is
+// clipped to the update rectangle, as BeginPaint's is.
+double timed_paint(HDC dc, const RECT& update)
+{
+    double t0 = now_us();
+    HRGN clip = CreateRectRgnIndirect(&update);
+    SelectClipRgn(dc, clip);
+    DeleteObject(clip);
+    PAINTSTRUCT paint = {};
+    paint.hdc = dc;
+    paint.rcPaint = update;
+    {
+        lock_scope guard(object_lock);
+        paint_window(dc, paint);
+    }
+    GdiFlush();
+    return now_us() - t0;
+}
+
+void measure_on_gui_thread(gui_samples& samples)
+{
+    HDC dc = GetDC(host_window());
+    HBRUSH brush = CreateSolidBrush(face_color);
+    for (int round = 0; round < WARM_UP_ROUNDS + ROUNDS; ++round) {
+        SelectClipRgn(dc, nullptr);
+        double t0 = now_us();
+        FillRect(dc, &CLIENT, brush);
+        GdiFlush();
+        double fill = now_us() - t0;
+        double full = timed_paint(dc, CLIENT);
+        double field = samples.full_only ? 0 : timed_paint(dc, ADDRESS_FIELD);
+        if (round >= WARM_UP_ROUNDS) {
+            samples.fill.push_back(fill);
+            samples.full.push_back(full);
+            samples.field.push_back(field);
+        }
+    }
+    DeleteObject(brush);
+    ReleaseDC(host_window(), dc);
+}
+
+gui_samples* pending_samples = nullptr;
+
+LRESULT CALLBACK measure_hook(int code, WPARAM wparam, LPARAM lparam)
+{
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && sent->message == MEASURE_MESSAGE && pending_samples != nullptr)
+        measure_on_gui_thread(*pending_samples);
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// InvalidateRect + UpdateWindow: WM_PAINT is sent to the GUI thread and
+// handled before UpdateWindow returns.
+double timed_window_repaint(const RECT& update)
+{
+    double t0 = now_us();
+    InvalidateRect(host_window(), &update, FALSE);
+    UpdateWindow(host_window());
+    return now_us() - t0;
+}
+
+void print(const char* label, const figures& f, const figures& floor)
+{
+    std::printf("  %-34s median %8.1f us  p90 %8.1f us  (x%.1f of the floor)\n", label,
+                f.median_us, f.p90_us, f.median_us / floor.median_us);
+}
+
+} // namespace
+
+int app_main(int, char**)
+{
+    build_form();
+    show_main_window();
+    flush_repaints();
+    while (paint_done.load() != 1)
+        Sleep(1);
+
+    gui_samples samples = {}, button_focus = {};
+    button_focus.full_only = true;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, measure_hook, nullptr,
+                                   GetWindowThreadProcessId(host_window(), nullptr));
+    pending_samples = &samples;
+    SendMessageA(host_window(), MEASURE_MESSAGE, 0, 0);
+    win_object* field_focus = top_screen->focus;
+    {
+        lock_scope guard(object_lock);
+        top_screen->focus = find_object(1000);
+    }
+    pending_samples = &button_focus;
+    SendMessageA(host_window(), MEASURE_MESSAGE, 0, 0);
+    {
+        lock_scope guard(object_lock);
+        top_screen->focus = field_focus;
+    }
+    UnhookWindowsHookEx(hook);
+    pending_samples = nullptr;
+
+    std::vector<double> path_floor, path_full, path_field;
+    for (int round = 0; round < WARM_UP_ROUNDS + ROUNDS; ++round) {
+        double one = timed_window_repaint(ONE_PIXEL);
+        double full = timed_window_repaint(CLIENT);
+        double field = timed_window_repaint(ADDRESS_FIELD);
+        if (round >= WARM_UP_ROUNDS) {
+            path_floor.push_back(one);
+            path_full.push_back(full);
+            path_field.push_back(field);
+        }
+    }
+
+    figures fill = summarise(samples.fill);
+    std::printf("paint_window on the GUI thread, port-checker form 300 x 110, %d rounds\n",
+                ROUNDS);
+    print("FillRect of the client area (floor)", fill, fill);
+    print("full paint", summarise(samples.full), fill);
+    print("repaint of the address field", summarise(samples.field), fill);
+    print("full paint, focus on the button", summarise(button_focus.full), fill);
+    figures one = summarise(path_floor);
+    std::printf("InvalidateRect + UpdateWindow from the application thread, %d rounds\n", ROUNDS);
+    print("repaint of one pixel (floor)", one, one);
+    print("full paint", summarise(path_full), one);
+    print("repaint of the address field", summarise(path_field), one);
+    std::fflush(stdout);
+    ExitProcess(0);
+}
