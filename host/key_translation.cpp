@@ -64,6 +64,7 @@ int code_for(const key_row& row, key_modifiers mods)
 }
 
 static_assert(function_key_row(VK_F1_KEY).none == KEY_F1, "F1");
+static_assert(function_key_row(VK_F11_KEY).none == KEY_F11, "F11");
 static_assert(function_key_row(VK_F12_KEY).alt == KEY_ALT_F12, "Alt+F12");
 static_assert(letter_row(VK_Z_KEY).alt == KEY_ALT_Z, "Alt+Z");
 

@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
           wine wine64 wine32:i386 fonts-wine xvfb xdotool x11-utils imagemagick
-          cmake make googletest iproute2 util-linux python3)
+          cmake make googletest iproute2 util-linux python3
+          clang libclang-rt-14-dev llvm-14)
 
 missing=()
 for p in "${packages[@]}"; do

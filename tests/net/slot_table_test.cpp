@@ -167,4 +167,15 @@ TEST(SocketEvents, FirstHandleWakesItsOwnerThroughMessage36016)
     EXPECT_EQ(owner_of_message_slot(16), 0u);
 }
 
+TEST(SlotNumbers, HandlesAndMessageNumbers)
+{
+    const int outside[] = {24268, 24781, -1, 0, INT_MIN, INT_MAX, TCP_BAD_HANDLE};
+    for (int handle : outside)
+        EXPECT_EQ(slot_of_handle(handle), -1) << handle;
+    EXPECT_EQ(slot_of_handle(24269), 0);
+    EXPECT_EQ(slot_of_handle(24780), 511);
+    EXPECT_EQ(SOCKET_MESSAGE_BASE + message_slot_of(slot_of_handle(24269)), 36016u);
+    EXPECT_EQ(SOCKET_MESSAGE_BASE + message_slot_of(slot_of_handle(24780)), 36527u);
+}
+
 } // namespace

@@ -1,9 +1,7 @@
 // The connection layer's decisions on plain values: deadlines across the wrap
-// of the tick count, error-code mapping and handle numbering.
-#include "host/zerud32.h"
+// of the tick count and error-code mapping. No platform: also built natively.
 #include "net/deadline.h"
 #include "net/net.h"
-#include "net/slot_numbers.h"
 #include "net/socket_errors.h"
 
 #include <gtest/gtest.h>
@@ -67,17 +65,6 @@ TEST(SocketErrors, MappingTables)
         EXPECT_EQ(connect_error_code(c.error), c.connect) << c.error;
         EXPECT_EQ(bind_error_code(c.error), c.bind) << c.error;
     }
-}
-
-TEST(SlotNumbers, HandlesAndMessageNumbers)
-{
-    const int outside[] = {24268, 24781, -1, 0, INT_MIN, INT_MAX, TCP_BAD_HANDLE};
-    for (int handle : outside)
-        EXPECT_EQ(slot_of_handle(handle), -1) << handle;
-    EXPECT_EQ(slot_of_handle(24269), 0);
-    EXPECT_EQ(slot_of_handle(24780), 511);
-    EXPECT_EQ(SOCKET_MESSAGE_BASE + message_slot_of(slot_of_handle(24269)), 36016u);
-    EXPECT_EQ(SOCKET_MESSAGE_BASE + message_slot_of(slot_of_handle(24780)), 36527u);
 }
 
 } // namespace

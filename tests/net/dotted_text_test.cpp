@@ -1,0 +1,46 @@
+// The strict dotted form and the normalised dotted text on plain values. No
+// platform: also built natively.
+#include "net/address_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+TEST(DottedText, StrictFourGroupForm)
+{
+    const char* passing[] = {"192.168.1.20", "0.0.0.0", "255.255.255.255", "192.168.001.020",
+                             "0255.0.00000000000000000000001.7", "1.2.3.4"};
+    for (const char* text : passing)
+        EXPECT_TRUE(dotted_form_is_strict(text)) << text;
+    const char* failing[] = {"", "192.168.", "1.2.3", "1.2.3.4.5", "1..2.3", "+1.2.3.4",
+                             "1.2.3.4 ", " 1.2.3.4", "256.0.0.1", "1.2.3.1000", "1.2.3.4.",
+                             ".1.2.3.4", "1.2.3.-4", "1.2.3.4a", "a.b.c.d",
+                             "99999999999999999999.1.1.1"};
+    for (const char* text : failing)
+        EXPECT_FALSE(dotted_form_is_strict(text)) << text;
+    EXPECT_FALSE(dotted_form_is_strict(nullptr));
+}
+
+TEST(DottedText, AllOnesAndNormalisedText)
+{
+    EXPECT_TRUE(dotted_form_is_all_ones("255.255.255.255"));
+    EXPECT_FALSE(dotted_form_is_all_ones("255.255.255.0255"));
+    EXPECT_FALSE(dotted_form_is_all_ones(nullptr));
+
+    const unsigned char bytes[][4] = {{192, 168, 1, 20}, {0, 0, 0, 0}, {255, 255, 255, 255},
+                                      {10, 0, 200, 7}};
+    const char* texts[] = {"192.168.1.20", "0.0.0.0", "255.255.255.255", "10.0.200.7"};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        uint32_t address;
+        std::memcpy(&address, bytes[i], sizeof address);
+        char out[DOTTED_TEXT_SIZE];
+        std::memset(out, 'x', sizeof out);
+        format_dotted_address(address, out);
+        EXPECT_STREQ(out, texts[i]);
+    }
+}
+
+} // namespace

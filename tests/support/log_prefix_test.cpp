@@ -1,0 +1,38 @@
+// The trace log's line prefix on plain values. No platform: also built
+// natively.
+#include "support/log_prefix.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct prefix_case {
+    int date, time, millis;
+    const char* expected;
+};
+
+TEST(LogPrefix, Formats)
+{
+    const log_clock clock = {2026, 5, 7, 14, 3, 9, 42};
+    const prefix_case cases[] = {
+        {0, 0, 0, ""},
+        {1, 1, 1, "26/05/07 14:03:09.042 : "},
+        {0, 1, 0, "14:03:09 : "},
+        {1, 0, 0, "26/05/07  : "},
+        {0, 0, 1, ".042 : "},
+    };
+    for (const prefix_case& c : cases) {
+        char out[LOG_PREFIX_MAX];
+        std::size_t n = format_log_prefix(out, clock, c.date, c.time, c.millis);
+        EXPECT_STREQ(out, c.expected);
+        EXPECT_EQ(n, std::string(c.expected).size());
+    }
+    // Out-of-range fields cannot overflow the buffer.
+    const log_clock wild = {-2147483647, 99999, -5, 123456, -1, 77777, 4294967295ul};
+    char out[LOG_PREFIX_MAX];
+    EXPECT_LT(format_log_prefix(out, wild, 1, 1, 1), LOG_PREFIX_MAX);
+}
+
+} // namespace
