@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the i686 target and runs the benchmark programs given by name (all
-# of them without names) in the test environment; each prints its figures
+# Builds the i686 target and runs the benchmarks given by name (all of them
+# without names) in the test environment: bench/NAME.exe programs, and
+# bench/NAME.py scripts, which get the build tree. Each prints its figures
 # beside a baseline measured in the same run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,11 +10,16 @@ build_root="${VELDRA_BUILD_DIR:-$root/build}"
 "$root/tools/build.sh" i686
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
-  mapfile -t names < <(cd "$build_root/i686/bench" 2>/dev/null && ls ./*.exe 2>/dev/null | sed 's|^\./||; s|\.exe$||')
+  mapfile -t names < <( (cd "$build_root/i686/bench" 2>/dev/null && ls ./*.exe; cd "$root/bench" && ls ./*.py) \
+    2>/dev/null | sed 's|^\./||; s|\.exe$||; s|\.py$||' | grep -vx minimal_window)
 fi
 cmd=""
 for n in "${names[@]}"; do
-  cmd+="echo '== $n'; wine '$build_root/i686/bench/$n.exe';"
+  if [ -f "$root/bench/$n.py" ]; then
+    cmd+="echo '== $n'; python3 '$root/bench/$n.py' --build '$build_root/i686';"
+  else
+    cmd+="echo '== $n'; wine '$build_root/i686/bench/$n.exe' </dev/null;"
+  fi
 done
 [ -n "$cmd" ] || { echo "no benchmarks built"; exit 0; }
 exec "$root/tools/in-namespace.sh" bash -c "$cmd"

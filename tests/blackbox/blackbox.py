@@ -16,6 +16,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 CAPTION = "VELDRA Version 3"
@@ -210,10 +211,21 @@ class Session:
 # ---------------------------------------------------------------- peers
 
 def open_listener(port=0):
+    """A listener that accepts and closes every connection, so that its queue
+    never fills however many tests connect."""
     s = socket.socket()
     s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     s.bind(("127.0.0.1", port))
     s.listen(64)
+
+    def drain():
+        while True:
+            try:
+                s.accept()[0].close()
+            except OSError:
+                return
+
+    threading.Thread(target=drain, daemon=True).start()
     return s
 
 

@@ -10,7 +10,16 @@
 //                                 form shows it ("Courier" 12, black on the
 //                                 face grey, from the top-left corner, cut at
 //                                 W x H) into a 24-bit BMP
+//   probe launch EXE CAPTION      starts EXE and prints the milliseconds until
+//                                 its window with that caption shows the face
+//                                 grey at client (12, 50), then, a second
+//                                 later, its working set in KiB; ends it
+//   probe waitchange CAPTION X Y W H
+//                                 prints "ready", then "changed" as soon as
+//                                 that client rectangle shows other pixels
 #include <windows.h>
+
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +132,85 @@ int render(const char* text, int w, int h, const char* path)
     return ok ? 0 : 1;
 }
 
+constexpr COLORREF FACE_GREY = RGB(0xC0, 0xC0, 0xC0);
+
+// The pixels of a client rectangle as the screen shows them.
+std::vector<COLORREF> grab(HWND window, int x, int y, int w, int h)
+{
+    POINT origin = {x, y};
+    ClientToScreen(window, &origin);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    BitBlt(dc, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    pixels.reserve(static_cast<std::size_t>(w * h));
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            pixels.push_back(GetPixel(dc, i, j));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+int launch(const char* exe, const char* caption)
+{
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    std::string command = std::string("\"") + exe + "\"";
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info))
+        return 1;
+    double elapsed_ms = -1;
+    for (;;) {
+        HWND window = FindWindowA(nullptr, caption);
+        if (window != nullptr && IsWindowVisible(window) &&
+            grab(window, 12, 50, 1, 1)[0] == FACE_GREY) {
+            QueryPerformanceCounter(&now);
+            elapsed_ms = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) /
+                         static_cast<double>(frequency.QuadPart);
+            break;
+        }
+        if (WaitForSingleObject(info.hProcess, 1) == WAIT_OBJECT_0)
+            break;
+    }
+    Sleep(1000);
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(info.hProcess, &memory, sizeof memory);
+    std::printf("%.1f %lu\n", elapsed_ms, static_cast<unsigned long>(memory.WorkingSetSize / 1024));
+    TerminateProcess(info.hProcess, 0);
+    WaitForSingleObject(info.hProcess, 5000);
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+    return elapsed_ms < 0 ? 1 : 0;
+}
+
+int wait_change(const char* caption, int x, int y, int w, int h)
+{
+    HWND window = FindWindowA("C", caption);
+    if (window == nullptr)
+        return 1;
+    std::vector<COLORREF> first = grab(window, x, y, w, h);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    DWORD start = GetTickCount();
+    while (grab(window, x, y, w, h) == first) {
+        if (GetTickCount() - start > 20000)
+            return 1;
+    }
+    std::printf("changed\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,6 +221,12 @@ int main(int argc, char** argv)
         return cover(argv[2]);
     if (argc == 6 && std::strcmp(argv[1], "render") == 0)
         return render(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
-    std::fprintf(stderr, "usage: probe rect|cover CAPTION | render TEXT W H OUT.bmp\n");
+    if (argc == 4 && std::strcmp(argv[1], "launch") == 0)
+        return launch(argv[2], argv[3]);
+    if (argc == 7 && std::strcmp(argv[1], "waitchange") == 0)
+        return wait_change(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                           std::atoi(argv[6]));
+    std::fprintf(stderr, "usage: probe rect|cover CAPTION | render TEXT W H OUT.bmp |"
+                         " launch EXE CAPTION | waitchange CAPTION X Y W H\n");
     return 2;
 }

@@ -3,7 +3,7 @@
 add_executable(probe blackbox/probe.cpp)
 target_compile_options(probe PRIVATE ${VELDRA_WARNINGS})
 target_link_options(probe PRIVATE ${VELDRA_LINK_OPTIONS})
-target_link_libraries(probe PRIVATE gdi32)
+target_link_libraries(probe PRIVATE gdi32 psapi)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(case open_and_refused silent_peer addresses ports editing_and_pressing close

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""End-to-end figures of the built veldra.exe under Wine, in the suite's
+virtual desktop (run it through tools/bench.sh app_e2e):
+
+- press to result: from the release of the mouse button on TEST (a real X
+  event) to the result painted on the screen, for an open and for a refused
+  loopback port, beside a bare connect to the same ports as the floor;
+- start-up: from process creation to the first painted form, and the working
+  set a second later, beside a minimal Win32 window program;
+- idle: CPU time and context switches of the tool while it waits for input.
+
+Usage: app_e2e.py --build BUILD_TREE [--presses N] [--starts N]
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "blackbox"))
+import blackbox  # noqa: E402
+
+
+def percentile(values, fraction):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
+
+
+def press_latencies(session, address, port, presses):
+    session.set_field(blackbox.ADDRESS_FIELD, address)
+    session.set_field(blackbox.PORT_FIELD, str(port))
+    x = session.client[0] + blackbox.BUTTON[0] + blackbox.BUTTON[2] // 2
+    y = session.client[1] + blackbox.BUTTON[1] + blackbox.BUTTON[3] // 2
+    rx, ry, rw, rh = blackbox.RESULT
+    latencies = []
+    for i in range(presses):
+        # Clear the result first, so that every press paints it anew.
+        session.click(blackbox.PORT_FIELD)
+        session.keys("End", "BackSpace")
+        session.type(str(port)[-1])
+        session.wait_for_result("", 5)
+        waiter = subprocess.Popen(["wine", session.args.probe, "waitchange", blackbox.CAPTION,
+                                   str(rx), str(ry), str(rw), str(rh)],
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True)
+        if waiter.stdout.readline().strip() != "ready":
+            raise SystemExit("the probe did not start")
+        session.xdotool("mousemove", str(x), str(y), "mousedown", "1", "sleep", "0.15")
+        start = time.monotonic()
+        session.xdotool("mouseup", "1")
+        line = waiter.stdout.readline().strip()
+        latencies.append((time.monotonic() - start) * 1000)
+        waiter.wait()
+        if line != "changed":
+            raise SystemExit("the result was not painted")
+    return latencies
+
+
+def bare_connect_floor(build):
+    """The bare connect+select+closesocket medians of the connection-layer
+    benchmark, run now under the same Wine: (open, refused) in ms."""
+    exe = os.path.join(build, "bench", "net_connect.exe")
+    with tempfile.TemporaryFile(mode="w+") as out:
+        subprocess.run(["wine", exe], stdin=subprocess.DEVNULL, stdout=out,
+                       stderr=subprocess.DEVNULL, check=True)
+        out.seek(0)
+        medians = [float(line.split("median")[1].split()[0]) for line in out
+                   if line.strip().startswith("bare connect")]
+    return medians[0], medians[1]
+
+
+def startup(probe, exe, caption, runs):
+    times, working_sets = [], []
+    for _ in range(runs):
+        with tempfile.TemporaryFile(mode="w+") as out:
+            subprocess.run(["wine", probe, "launch", exe, caption], stdin=subprocess.DEVNULL,
+                           stdout=out, stderr=subprocess.DEVNULL, check=True)
+            out.seek(0)
+            ms, kib = out.read().split()
+        times.append(float(ms))
+        working_sets.append(int(kib))
+    return statistics.median(times), statistics.median(working_sets)
+
+
+def idle_usage(pid, seconds):
+
+    def cpu_ns():
+        total = 0
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        return total
+
+    def switches():
+        total = 0
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if "ctxt_switches" in line:
+                        total += int(line.split()[1])
+        return total
+
+    time.sleep(1)
+    cpu0, sw0 = cpu_ns(), switches()
+    time.sleep(seconds)
+    return (cpu_ns() - cpu0) / 1e6, switches() - sw0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--presses", type=int, default=40)
+    parser.add_argument("--starts", type=int, default=7)
+    args = parser.parse_args()
+    args.exe = os.path.join(args.build, "app", "veldra.exe")
+    args.probe = os.path.join(args.build, "tests", "probe.exe")
+    args.minimal = os.path.join(args.build, "bench", "minimal_window.exe")
+    args.artifacts = tempfile.mkdtemp()
+
+    minimal_ms, minimal_kib = startup(args.probe, args.minimal, "minimal window", args.starts)
+    tool_ms, tool_kib = startup(args.probe, args.exe, blackbox.CAPTION, args.starts)
+
+    minimal = subprocess.Popen(["wine", args.minimal], **blackbox.QUIET)
+    try:
+        minimal_idle_ms, minimal_idle_switches = idle_usage(minimal.pid, 5)
+    finally:
+        minimal.kill()
+        minimal.wait()
+
+    session = blackbox.Session(args)
+    session.start()
+    try:
+        idle_ms, idle_switches = idle_usage(session.process.pid, 5)
+        session.keys("Tab", "Tab")  # to the button: no caret blinks
+        button_idle_ms, button_idle_switches = idle_usage(session.process.pid, 5)
+        listener = blackbox.open_listener()
+        open_port = listener.getsockname()[1]
+        closed, closed_port = blackbox.refusing_port()
+        open_lat = press_latencies(session, "127.0.0.1", open_port, args.presses)
+        closed_lat = press_latencies(session, "127.0.0.1", closed_port, args.presses)
+    finally:
+        session.stop()
+    floor_open, floor_closed = bare_connect_floor(args.build)
+
+    print(f"press of TEST to result painted, {args.presses} presses each (ms)")
+    print(f"  open port:    median {statistics.median(open_lat):7.2f}  "
+          f"p90 {percentile(open_lat, 0.9):7.2f}   bare connect under Wine {floor_open:.3f}")
+    print(f"  refused port: median {statistics.median(closed_lat):7.2f}  "
+          f"p90 {percentile(closed_lat, 0.9):7.2f}   bare connect under Wine {floor_closed:.3f}")
+    print(f"start-up to first painted window, median of {args.starts} (ms) and working set (KiB)")
+    print(f"  veldra.exe:     {tool_ms:7.1f} ms  {tool_kib:6d} KiB")
+    print(f"  minimal window: {minimal_ms:7.1f} ms  {minimal_kib:6d} KiB"
+          f"   ratio {tool_ms / minimal_ms:.2f}")
+    print("idle for 5 s, after start-up: CPU time and context switches of all threads")
+    print(f"  veldra.exe, focus in a field: {idle_ms:5.1f} ms  {idle_switches:4d} switches"
+          " (the system's caret blinks)")
+    print(f"  veldra.exe, focus on TEST:    {button_idle_ms:5.1f} ms  {button_idle_switches:4d}"
+          " switches")
+    print(f"  minimal window:               {minimal_idle_ms:5.1f} ms  {minimal_idle_switches:4d}"
+          " switches")
+
+
+if __name__ == "__main__":
+    main()
