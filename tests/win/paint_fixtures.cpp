@@ -130,10 +130,16 @@ void paint_into(HDC dc, RECT update)
     });
 }
 
+void stay_on_top()
+{
+    SetWindowPos(host_window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    sync_with_gui_thread();
+}
+
 void show_and_paint_all()
 {
     show_main_window();
-    sync_with_gui_thread();
+    stay_on_top();
     InvalidateRect(host_window(), nullptr, FALSE);
     // From another thread, UpdateWindow sends WM_PAINT and waits for it.
     UpdateWindow(host_window());

@@ -40,7 +40,12 @@ void run_on_gui_thread(const std::function<void()>& call);
 // procedure calls it, into dc with the given update rectangle.
 void paint_into(HDC dc, RECT update);
 
-// Shows the window, lets it paint its whole client area and waits for that.
+// Keeps the window above every other, so that no window left over from
+// another test hides a part of it.
+void stay_on_top();
+
+// Shows the window on top, lets it paint its whole client area and waits for
+// that.
 void show_and_paint_all();
 
 // Flushes the repaint requests and waits until the GUI thread has painted.

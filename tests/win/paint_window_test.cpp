@@ -16,6 +16,10 @@
 
 namespace {
 
+// The windows stand in the lower right of the 640 x 480 desktop, apart from
+// where other tests put theirs.
+constexpr int32_t WINDOW_X = 320, WINDOW_Y = 320;
+
 // Every second pixel of the outline from (left, top) to (right, bottom),
 // counted from the top-left corner.
 bool focus_dot(int x, int y, int left, int top, int right, int bottom)
@@ -61,7 +65,7 @@ pixel_mismatch compare_button(const canvas& shot, const button_look& b, const wi
 TEST(WindowPaint, ButtonFramesLabelsAndFocusDots)
 {
     set_font("Courier", 12);
-    create_main_screen(300, 110);
+    create_main_screen(300, 110, WINDOW_X, WINDOW_Y);
     create_button(20, 70, 60, 20, "TEST", 1000);
     create_button(100, 70, 60, 20, "&Go", 1001);
     win_object* test = find_object(1000);
@@ -104,7 +108,7 @@ TEST(WindowPaint, ButtonFramesLabelsAndFocusDots)
 TEST(WindowPaint, EditFieldsAndTexts)
 {
     set_font("Courier", 12);
-    create_main_screen(300, 110);
+    create_main_screen(300, 110, WINDOW_X, WINDOW_Y);
     // The focus on the button keeps the caret out of the picture.
     create_button(20, 70, 60, 20, "TEST", 1000);
     create_edit(70, 10, 140, 18, 64, 1);
@@ -155,7 +159,7 @@ TEST(WindowPaint, EditFieldsAndTexts)
 TEST(WindowPaint, NestedScreenHidesWhatLiesBelowIt)
 {
     set_font("Courier", 12);
-    create_main_screen(320, 200);
+    create_main_screen(320, 200, 300, 240);
     create_button(10, 160, 60, 20, "Main", 1);
     create_edit(10, 40, 200, 18, 64, 2);
     create_text(10, 100, 300, 16, 3);
@@ -243,9 +247,9 @@ TEST(WindowPaint, PaintBeforeAnyScreenDrawsNothingAndHidesTheCaret)
     long_caret_blink blink;
     constexpr int width = 200, height = 120;
     set_window_sizes(width, height);
-    MoveWindow(host_window(), 100, 100, width, height, TRUE);
+    MoveWindow(host_window(), 400, 340, width, height, TRUE);
     show_main_window();
-    sync_with_gui_thread();
+    stay_on_top();
     ASSERT_EQ(top_screen, nullptr);
     RECT client = {};
     GetClientRect(host_window(), &client);
@@ -298,7 +302,7 @@ TEST(WindowPaint, CaretStandsAtTheFocusedFieldsCursorAfterEveryPaint)
 {
     long_caret_blink blink;
     set_font("Courier", 12);
-    create_main_screen(300, 110);
+    create_main_screen(300, 110, WINDOW_X, WINDOW_Y);
     create_edit(70, 10, 140, 18, 64, 1);
     create_button(20, 70, 60, 20, "TEST", 1000);
     create_text(10, 40, 60, 16, 2);
@@ -339,10 +343,12 @@ TEST(WindowPaint, CaretStandsAtTheFocusedFieldsCursorAfterEveryPaint)
         << "hidden with the focus on a button";
 }
 
+// The port checker's form with a nested screen over it, written as form.bmp
+// beside the test program; docs/form.png is this picture.
 TEST(WindowPaint, PictureOfAForm)
 {
     set_font("Courier", 12);
-    create_main_screen(360, 230, 60, 60, "VELDRA Version 3");
+    create_main_screen(360, 230, 260, 215, "VELDRA Version 3");
     create_text(10, 10, 60, 16, 1);
     create_edit(70, 10, 140, 18, 64, 2);
     create_text(10, 30, 60, 16, 3);
