@@ -37,5 +37,8 @@ if ! wineserver -p10 >/dev/null 2>&1; then
   exit 1
 fi
 ensure_wine_prefix desktop
+# Creating the prefix ends its server; this starts it again (and fails
+# harmlessly when it is still running).
+wineserver -p10 >/dev/null 2>&1 || true
 
 "$@"

@@ -10,24 +10,27 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # windows get a frame and the keyboard focus on a bare X display. Needs a
 # running X display.
 ensure_wine_prefix() {
-  if [ ! -f "$WINEPREFIX/.veldra-ready" ]; then
-    echo "Creating the Wine prefix $WINEPREFIX (once)"
-    mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1 || true
-    if [ "${1:-}" = desktop ]; then
-      wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-      wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 640x480 /f >/dev/null 2>&1
-    fi
-    touch "$WINEPREFIX/.veldra-ready"
-  fi
   # This Wine does not find the faces of fonts-wine ("MS Sans Serif",
   # "Courier", Marlett for the caption buttons) where the package puts them;
-  # the prefix's Fonts folder is always searched.
+  # the prefix's Fonts folder is always searched. They go in before the first
+  # Wine process, so that the desktop starts with them.
   local fonts="$WINEPREFIX/drive_c/windows/Fonts"
   if [ ! -f "$fonts/marlett.ttf" ]; then
     mkdir -p "$fonts"
     cp /usr/share/wine/fonts/* "$fonts/"
   fi
+  [ -f "$WINEPREFIX/.veldra-ready" ] && return 0
+  echo "Creating the Wine prefix $WINEPREFIX (once)"
+  wineboot -i >/dev/null 2>&1 || true
+  if [ "${1:-}" = desktop ]; then
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 640x480 /f >/dev/null 2>&1
+  fi
+  # The desktop that creation started is not the virtual one: end the
+  # prefix's processes (all started here), so that the next start makes it.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  touch "$WINEPREFIX/.veldra-ready"
 }
 
 # Starts an Xvfb on a free display; sets DISPLAY and xvfb_pid.
