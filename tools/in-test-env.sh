@@ -17,7 +17,10 @@ if ip -o link show | grep -v ': lo:' | grep -q .; then
 fi
 
 xvfb_pid=""
+keeper_pid=""
 cleanup() {
+  [ -n "$keeper_pid" ] && kill "$keeper_pid" 2>/dev/null
+  [ -n "${KEEPER_PID:-}" ] && kill "$KEEPER_PID" 2>/dev/null
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
@@ -40,5 +43,13 @@ ensure_wine_prefix desktop
 # Creating the prefix ends its server; this starts it again (and fails
 # harmlessly when it is still running).
 wineserver -p10 >/dev/null 2>&1 || true
+
+# One idle Wine program for the whole run keeps the desktop process alive.
+# Otherwise every test program that runs alone starts the desktop anew, and
+# the desktop, which inherits the program's output, keeps CTest waiting on it
+# for seconds after the program has ended.
+coproc KEEPER { sleep infinity; }
+wine cmd /c "set /p keep=" <&"${KEEPER[0]}" >/dev/null 2>&1 &
+keeper_pid=$!
 
 "$@"
