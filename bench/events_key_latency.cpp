@@ -4,6 +4,7 @@
 // to its end, beside a baseline in the same run: the same key fetched
 // straight from the key queue and the same field repainted, without the
 // event layer. Prints median and 90th percentile of each.
+#include "bench/bench_timing.h"
 #include "host/zerud32.h"
 #include "win/win.h"
 
@@ -21,29 +22,6 @@ constexpr DWORD PAINT_LIMIT_MS = 5000;
 constexpr int32_t SHORT_ID = 100;
 constexpr int32_t LONG_ID = 101;
 constexpr int32_t LONG_CAPACITY = 512;
-
-double now_ms()
-{
-    static const double ticks_per_ms = [] {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        return static_cast<double>(frequency.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER count;
-    QueryPerformanceCounter(&count);
-    return static_cast<double>(count.QuadPart) / ticks_per_ms;
-}
-
-struct figures {
-    double median_ms, p90_ms;
-};
-
-figures summarise(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    std::size_t n = samples.size();
-    return {samples[n / 2], samples[(n * 9) / 10]};
-}
 
 void post(UINT message, WPARAM wparam)
 {
@@ -129,10 +107,10 @@ void report(const char* label, const std::vector<double>& layer,
     figures l = summarise(layer);
     figures b = summarise(baseline);
     std::printf("%s, %d keys\n", label, SAMPLES);
-    std::printf("  baseline key+repaint  median %.3f ms  p90 %.3f ms\n", b.median_ms, b.p90_ms);
-    std::printf("  get_event+repaint     median %.3f ms  p90 %.3f ms\n", l.median_ms, l.p90_ms);
-    std::printf("  ratio                 median %.2f     p90 %.2f\n", l.median_ms / b.median_ms,
-                l.p90_ms / b.p90_ms);
+    std::printf("  baseline key+repaint  median %.3f ms  p90 %.3f ms\n", b.median, b.p90);
+    std::printf("  get_event+repaint     median %.3f ms  p90 %.3f ms\n", l.median, l.p90);
+    std::printf("  ratio                 median %.2f     p90 %.2f\n", l.median / b.median,
+                l.p90 / b.p90);
 }
 
 // Typed keys into a field, with the baseline measured alternately.

@@ -4,6 +4,7 @@
 // each and the ratio layer / bare.
 #include <winsock.h>
 
+#include "bench/bench_timing.h"
 #include "host/zerud32.h"
 #include "net/net.h"
 
@@ -17,29 +18,6 @@ constexpr int ROUNDS = 400;
 constexpr int WARM_UP_ROUNDS = 20;
 constexpr int BACKLOG = 64;
 constexpr long BARE_SELECT_LIMIT_S = 10;
-
-struct figures {
-    double median_ms, p90_ms;
-};
-
-double now_ms()
-{
-    static const double ticks_per_ms = [] {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        return static_cast<double>(frequency.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER count;
-    QueryPerformanceCounter(&count);
-    return static_cast<double>(count.QuadPart) / ticks_per_ms;
-}
-
-figures summarise(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    std::size_t n = samples.size();
-    return {samples[n / 2], samples[(n * 9) / 10]};
-}
 
 sockaddr_in loopback(int port)
 {
@@ -126,12 +104,12 @@ void measure(const char* label, int port, bool open, SOCKET listener)
     figures l = summarise(layer);
     std::printf("%s port, %d rounds%s\n", label, ROUNDS,
                 unexpected != 0 ? " (some rounds gave an unexpected result)" : "");
-    std::printf("  bare connect+select+closesocket  median %.3f ms  p90 %.3f ms\n", b.median_ms,
-                b.p90_ms);
-    std::printf("  CS_connect+CS_close              median %.3f ms  p90 %.3f ms\n", l.median_ms,
-                l.p90_ms);
+    std::printf("  bare connect+select+closesocket  median %.3f ms  p90 %.3f ms\n", b.median,
+                b.p90);
+    std::printf("  CS_connect+CS_close              median %.3f ms  p90 %.3f ms\n", l.median,
+                l.p90);
     std::printf("  ratio layer/bare                 median %.2f     p90 %.2f\n",
-                l.median_ms / b.median_ms, l.p90_ms / b.p90_ms);
+                l.median / b.median, l.p90 / b.p90);
     if (unexpected != 0)
         std::printf("  unexpected results: %d\n", unexpected);
 }

@@ -6,6 +6,7 @@
 // the whole path of InvalidateRect + UpdateWindow from the application
 // thread, beside a repaint of one pixel as that path's floor. Prints median
 // and 90th percentile of each.
+#include "bench/bench_timing.h"
 #include "host/zerud32.h"
 #include "win/win.h"
 
@@ -23,29 +24,6 @@ constexpr RECT CLIENT = {0, 0, CLIENT_WIDTH, CLIENT_HEIGHT};
 constexpr RECT ADDRESS_FIELD = {70, 10, 210, 28};
 constexpr RECT ONE_PIXEL = {299, 109, 300, 110};
 constexpr UINT MEASURE_MESSAGE = WM_APP + 1;
-
-double now_us()
-{
-    static const double ticks_per_us = [] {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        return static_cast<double>(frequency.QuadPart) / 1e6;
-    }();
-    LARGE_INTEGER count;
-    QueryPerformanceCounter(&count);
-    return static_cast<double>(count.QuadPart) / ticks_per_us;
-}
-
-struct figures {
-    double median_us, p90_us;
-};
-
-figures summarise(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    std::size_t n = samples.size();
-    return {samples[n / 2], samples[(n * 9) / 10]};
-}
 
 void build_form()
 {
@@ -135,7 +113,7 @@ double timed_window_repaint(const RECT& update)
 void print(const char* label, const figures& f, const figures& floor)
 {
     std::printf("  %-34s median %8.1f us  p90 %8.1f us  (x%.1f of the floor)\n", label,
-                f.median_us, f.p90_us, f.median_us / floor.median_us);
+                f.median, f.p90, f.median / floor.median);
 }
 
 } // namespace
