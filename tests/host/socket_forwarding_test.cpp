@@ -4,10 +4,10 @@
 #include "net/net.h"
 #include "support/support.h"
 #include "tests/harness/loop_input.h"
+#include "tests/harness/text_file.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,19 +15,6 @@
 namespace {
 
 std::atomic<uint32_t> owners[socket_slot_count];
-
-std::vector<std::string> log_lines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 TEST(SocketForwarding, BeforeTheTableExistsTheMessageIsIgnored)
 {
@@ -65,10 +52,10 @@ TEST(SocketForwarding, FailingPostIsRetriedUntilTheOwnerIsCleared)
     post_to_window(SOCKET_MESSAGE_BASE + 12, 0, 0x0010);
 
     DWORD start = GetTickCount();
-    while (log_lines(path).size() < 100 && GetTickCount() - start < 10000)
+    while (text_file_lines(path).size() < 100 && GetTickCount() - start < 10000)
         Sleep(20);
     Sleep(200);
-    std::vector<std::string> lines = log_lines(path);
+    std::vector<std::string> lines = text_file_lines(path);
     ASSERT_EQ(lines.size(), 100u) << "at most 100 failures are logged for one message";
     std::string expected_start = "error: zerud32 : socket event 0x0010 on slot 12 ThreadId " +
                                  std::to_string(gone) + " - PostThreadMessage() returned ";
@@ -78,7 +65,7 @@ TEST(SocketForwarding, FailingPostIsRetriedUntilTheOwnerIsCleared)
     // Clearing the owner lets the GUI thread leave the retry.
     owners[12].store(0);
     EXPECT_TRUE(codes_before_marker().empty());
-    lines = log_lines(path);
+    lines = text_file_lines(path);
     ASSERT_EQ(lines.size(), 101u);
     EXPECT_EQ(lines.back(), "error: zerud32 : leaving loop");
     log_close();

@@ -4,11 +4,11 @@
 
 #include "host/zerud32.h"
 #include "support/support.h"
+#include "tests/harness/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -113,15 +113,7 @@ captured_log::~captured_log()
 
 std::vector<std::string> captured_log::lines() const
 {
-    std::ifstream in(path);
-    std::vector<std::string> result;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        result.push_back(line);
-    }
-    return result;
+    return text_file_lines(path);
 }
 
 bool socket_wake_arrives(unsigned limit_ms)

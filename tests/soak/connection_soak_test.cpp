@@ -14,13 +14,13 @@
 #include "support/support.h"
 #include "tests/net/net_fixtures.h"
 #include "tests/soak/process_figures.h"
+#include "tests/harness/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,19 +103,6 @@ struct soak_log {
     }
 };
 
-std::vector<std::string> log_lines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 int count_of(const std::vector<std::string>& lines, const std::string& wanted)
 {
     int n = 0;
@@ -142,7 +129,7 @@ TEST(ConnectionSoak, CyclesLeaveNoSocketHandleOrSlotBehind)
     Sleep(SETTLE_MS);
     const uint32_t handles_before = handle_count();
     const SOCKET socket_before = next_socket_value();
-    const std::size_t lines_before = log_lines(log.path).size();
+    const std::size_t lines_before = text_file_lines(log.path).size();
     // The count sees a connection's socket, so a leaked one would show.
     int extra = CS_connect("127.0.0.1", open_peer.port, 4);
     EXPECT_GT(handle_count(), handles_before);
@@ -193,7 +180,7 @@ TEST(ConnectionSoak, CyclesLeaveNoSocketHandleOrSlotBehind)
     EXPECT_EQ(fresh, TCP_FIRST_HANDLE);
     EXPECT_EQ(CS_close(fresh), 0);
 
-    std::vector<std::string> lines = log_lines(log.path);
+    std::vector<std::string> lines = text_file_lines(log.path);
     lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(lines_before));
     EXPECT_EQ(count_of(lines, REFUSED_LINE), refused);
     EXPECT_EQ(count_of(lines, TIMEOUT_LINE), silent);
