@@ -19,8 +19,7 @@ fi
 xvfb_pid=""
 keeper_pid=""
 cleanup() {
-  [ -n "$keeper_pid" ] && kill "$keeper_pid" 2>/dev/null
-  [ -n "${KEEPER_PID:-}" ] && kill "$KEEPER_PID" 2>/dev/null
+  [ -n "$keeper_pid" ] && { kill "$keeper_pid" 2>/dev/null || true; }
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
@@ -48,8 +47,14 @@ wineserver -p10 >/dev/null 2>&1 || true
 # Otherwise every test program that runs alone starts the desktop anew, and
 # the desktop, which inherits the program's output, keeps CTest waiting on it
 # for seconds after the program has ended.
-coproc KEEPER { sleep infinity; }
-wine cmd /c "set /p keep=" <&"${KEEPER[0]}" >/dev/null 2>&1 &
+# It waits for a line on a FIFO whose writing end only this shell holds, so
+# it ends with this shell at the latest, however the shell ends, and nothing
+# is left holding the caller's output.
+keeper_fifo=$(mktemp -u)
+mkfifo "$keeper_fifo"
+wine cmd /c "set /p keep=" <"$keeper_fifo" >/dev/null 2>&1 &
 keeper_pid=$!
+exec {keeper_fd}>"$keeper_fifo"
+rm -f "$keeper_fifo"
 
 "$@"
