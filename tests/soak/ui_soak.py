@@ -3,7 +3,8 @@
 
 Thousands of random keys, clicks, drags and wheel turns go into the tool's
 window (xdotool), with presses of TEST against open, refusing and silent
-loopback peers mixed in. Throughout, the tool must stay alive and answer:
+loopback peers mixed in (and, in longer runs, with an address under .invalid
+and a port out of range). Throughout, the tool must stay alive and answer:
 each press shows its expected result on the screen, which needs a repaint.
 At the end its working set and handle count must not have grown past the
 figures taken after a warm-up, and no connection of the tool may still be
@@ -32,14 +33,23 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "blackbox"))
 import blackbox  # noqa: E402  (the suite's driver of veldra.exe)
-from blackbox import BUTTON, CAPTION, CLOSED, OK, Failure, check  # noqa: E402
+from blackbox import BAD_IP, BAD_PORT, BUTTON, CAPTION, CLOSED, OK, Failure, check  # noqa: E402
 
 DEFAULT_EVENTS = 3000
 EVENTS_PER_CHUNK = 500
 # A press of TEST after every this many events, to the silent, refusing and
-# open peer in turn.
+# open peer in turn, then with an address that does not resolve and with a
+# port out of range (reached in the long mode).
 EVENTS_PER_PRESS = 1000
-PRESS_ORDER = ("silent", "refused", "open")
+PRESS_ORDER = ("silent", "refused", "open", "bad_address", "bad_port")
+# What each kind of press types and must show.
+PRESSES = {
+    "open": ("127.0.0.1", "open", OK),
+    "refused": ("127.0.0.1", "refused", CLOSED),
+    "silent": ("127.0.0.1", "silent", CLOSED),
+    "bad_address": ("no-such-host.invalid", "open", BAD_IP),
+    "bad_port": ("127.0.0.1", "65536", BAD_PORT),
+}
 # Growth allowed between the figures after the warm-up and at the end.
 WORKING_SET_SLACK_KIB = 1024
 HANDLE_SLACK = 0
@@ -176,10 +186,10 @@ def settle():
 
 
 def press(session, peers, kind, tally):
-    """A press of TEST against a peer; the expected result must be shown."""
+    """A press of TEST; the expected result must be shown."""
     settle()
-    session.press_test("127.0.0.1", peers.ports[kind])
-    expected = OK if kind == "open" else CLOSED
+    address, port, expected = PRESSES[kind]
+    session.press_test(address, peers.ports.get(port, port))
     session.wait_for_result(expected, 8 if kind == "silent" else 5)
     tally["presses_" + kind] += 1
 
@@ -189,8 +199,8 @@ def run(args):
     rng = random.Random(args.seed)
     peers = Peers()
     session = blackbox.Session(args)
-    tally = {k: 0 for k in ("keys", "clicks", "wheel", "drags", "presses_open",
-                            "presses_refused", "presses_silent")}
+    tally = {k: 0 for k in ("keys", "clicks", "wheel", "drags")}
+    tally.update({"presses_" + kind: 0 for kind in PRESSES})
     try:
         session.start()
         # Warm-up: a connection, so that what first use sets up (Winsock,
@@ -223,7 +233,9 @@ def run(args):
         print(f"input soak: {sent} events ({tally['keys']} keys, {tally['clicks']} clicks, "
               f"{tally['wheel']} wheel turns, {tally['drags']} drags) and "
               f"{tally['presses_open']} open, {tally['presses_refused']} refused, "
-              f"{tally['presses_silent']} silent presses in {duration:.1f} s "
+              f"{tally['presses_silent']} silent, "
+              f"{tally['presses_bad_address'] + tally['presses_bad_port']} invalid presses "
+              f"in {duration:.1f} s "
               f"({input_time:.1f} s of random input); "
               f"working set {ws_start} KiB -> {ws_end} KiB, handles {handles_start} -> "
               f"{handles_end}; {peers.accepted} connections accepted")
