@@ -33,9 +33,9 @@ void fill_screen_background(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h);
 void draw_screen_frame(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, const char* caption,
                        int32_t caption_length, int32_t title_height);
 
-// The fonts of one paint: the spec selected last, the font this paint
-// created last (it owns at most one at a time) and the font the device
-// context had before the paint's first switch.
+// The fonts of one paint: the font description selected last, the font
+// this paint created last (it owns at most one at a time) and the font the
+// device context had before the paint's first switch.
 struct paint_fonts {
     win_font selected_spec;
     HFONT created;
