@@ -5,6 +5,7 @@
 //
 // Input: the first four bytes are an address for the text round trip; all
 // of the input, up to its first NUL, is the host text.
+#include "fuzz/fuzz_check.h"
 #include "net/address_text.h"
 
 #include <cstddef>
@@ -16,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-[[noreturn]] void fail(const char* condition, int line)
-{
-    std::fprintf(stderr, "%s:%d: %s does not hold\n", __FILE__, line, condition);
-    std::abort();
-}
-
-// Reports the broken condition, then ends the run with the input saved.
-#define REQUIRE(condition) ((condition) ? (void)0 : fail(#condition, __LINE__))
 
 std::vector<std::string> split_at_dots(const std::string& text)
 {

@@ -10,6 +10,7 @@
 // key, a key the field does not handle, a paste (a length byte and the
 // clipboard text follow), a click (an x byte follows) or a content set as
 // edit_put does it (a length byte and the text follow).
+#include "fuzz/fuzz_check.h"
 #include "host/key_codes.h"
 #include "win/edit_line_ops.h"
 
@@ -34,15 +35,6 @@ struct byte_reader {
     bool done() const { return pos >= size; }
     uint8_t next() { return pos < size ? data[pos++] : 0; }
 };
-
-[[noreturn]] void fail(const char* condition, int line)
-{
-    std::fprintf(stderr, "%s:%d: %s does not hold\n", __FILE__, line, condition);
-    std::abort();
-}
-
-// Reports the broken condition, then ends the run with the input saved.
-#define REQUIRE(condition) ((condition) ? (void)0 : fail(#condition, __LINE__))
 
 // The line as the editing rules describe it, on a string.
 struct model_line {

@@ -2,6 +2,7 @@
 // strtoll (the same reading as atoi, defined for every length of digits)
 // brought into the range of int32_t; the port test must hold for exactly
 // the values 1..65535.
+#include "fuzz/fuzz_check.h"
 #include "app/port_text.h"
 
 #include <cerrno>
@@ -10,19 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-[[noreturn]] void fail(const char* condition, int line)
-{
-    std::fprintf(stderr, "%s:%d: %s does not hold\n", __FILE__, line, condition);
-    std::abort();
-}
-
-// Reports the broken condition, then ends the run with the input saved.
-#define REQUIRE(condition) ((condition) ? (void)0 : fail(#condition, __LINE__))
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -6,6 +6,7 @@
 // Input: one request per 5 bytes (small coordinates, so that requests nest
 // and overlap often), or, after a byte with its top bit set, per 16 bytes of
 // raw 32-bit coordinates.
+#include "fuzz/fuzz_check.h"
 #include "win/form_rules.h"
 
 #include <cstddef>
@@ -16,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-[[noreturn]] void fail(const char* condition, int line)
-{
-    std::fprintf(stderr, "%s:%d: %s does not hold\n", __FILE__, line, condition);
-    std::abort();
-}
-
-// Reports the broken condition, then ends the run with the input saved.
-#define REQUIRE(condition) ((condition) ? (void)0 : fail(#condition, __LINE__))
 
 bool inside(const repaint_rect& r, const repaint_rect& s)
 {

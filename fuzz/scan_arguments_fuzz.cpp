@@ -5,6 +5,7 @@
 // the next one or the end and the character after a closing quote starts a
 // new token; no escapes). The text lies in an allocation of exactly its
 // length and NUL, so that a read past it is reported.
+#include "fuzz/fuzz_check.h"
 #include "host/command_line.h"
 
 #include <cstddef>
@@ -16,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-[[noreturn]] void fail(const char* condition, int line)
-{
-    std::fprintf(stderr, "%s:%d: %s does not hold\n", __FILE__, line, condition);
-    std::abort();
-}
-
-// Reports the broken condition, then ends the run with the input saved.
-#define REQUIRE(condition) ((condition) ? (void)0 : fail(#condition, __LINE__))
 
 std::vector<std::string> reference_tokens(const std::string& text)
 {

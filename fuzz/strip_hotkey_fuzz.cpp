@@ -4,6 +4,7 @@
 // is dropped and the byte after it is kept as it is; that byte becomes the
 // hotkey unless it is an '&' (then the hotkey stays), and a final '&' makes
 // the hotkey 0.
+#include "fuzz/fuzz_check.h"
 #include "win/model.h"
 
 #include <cstddef>
@@ -13,19 +14,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-namespace {
-
-[[noreturn]] void fail(const char* condition, int line)
-{
-    std::fprintf(stderr, "%s:%d: %s does not hold\n", __FILE__, line, condition);
-    std::abort();
-}
-
-// Reports the broken condition, then ends the run with the input saved.
-#define REQUIRE(condition) ((condition) ? (void)0 : fail(#condition, __LINE__))
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
