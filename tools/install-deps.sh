@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
           wine wine64 wine32:i386 fonts-wine xvfb xdotool x11-utils imagemagick
+          openbox wmctrl vde2
           cmake make googletest iproute2 util-linux python3
           clang libclang-rt-14-dev llvm-14)
 
