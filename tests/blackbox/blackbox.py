@@ -207,11 +207,11 @@ class Session:
         self.xdotool("key", "--delay", "10", "--repeat", "70", "BackSpace")
         self.type(text)
 
-    def timed_click(self, rect, watched):
+    def timed_click(self, rect, watched, caption=CAPTION):
         """Clicks the middle of rect; returns the milliseconds from the release
         of the mouse button to the first change of the watched rectangle (the
-        probe polls it on the screen)."""
-        waiter = subprocess.Popen(["wine", self.args.probe, "waitchange", CAPTION, *map(str, watched)],
+        probe polls it on the screen) of the window with that caption."""
+        waiter = subprocess.Popen(["wine", self.args.probe, "waitchange", caption, *map(str, watched)],
                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL, text=True)
         try:
