@@ -91,13 +91,20 @@ def start_minimal(args, host, port):
 def remote_verdicts(args, session):
     """Rows of (link, port kind, round trip, tool latencies, minimal latencies)."""
     env = os.environ
-    links = (("fast link", env["VELDRA_REMOTE_FAST_HOST"], env["VELDRA_REMOTE_FAST_RTT_MS"]),
-             ("slow link", env["VELDRA_REMOTE_HOST"], env["VELDRA_REMOTE_RTT_MS"]))
-    ports = (("open", int(env["VELDRA_REMOTE_OPEN_PORT"]), blackbox.OK),
-             ("refused", int(env["VELDRA_REMOTE_REFUSED_PORT"]), blackbox.CLOSED))
+    # Loopback first: what the two programs cost apart from the network.
+    listener = blackbox.open_listener()
+    refusing, refused_port = blackbox.refusing_port()
+    links = (("loopback", "127.0.0.1", "0",
+              (listener.getsockname()[1], refused_port)),
+             ("fast link", env["VELDRA_REMOTE_FAST_HOST"], env["VELDRA_REMOTE_FAST_RTT_MS"],
+              None),
+             ("slow link", env["VELDRA_REMOTE_HOST"], env["VELDRA_REMOTE_RTT_MS"], None))
+    remote_ports = (int(env["VELDRA_REMOTE_OPEN_PORT"]), int(env["VELDRA_REMOTE_REFUSED_PORT"]))
     rows = []
-    for link, host, rtt in links:
-        for kind, port, expected in ports:
+    for link, host, rtt, link_ports in links:
+        open_port, closed_port = link_ports or remote_ports
+        for kind, port, expected in (("open", open_port, blackbox.OK),
+                                     ("refused", closed_port, blackbox.CLOSED)):
             minimal = start_minimal(args, host, port)
             try:
                 session.set_field(blackbox.ADDRESS_FIELD, host)
@@ -121,7 +128,7 @@ def print_remote_verdicts(rows, presses):
           " beside the minimal click-connect window program")
     for link, kind, rtt, tool, bare in rows:
         t, b = statistics.median(tool), statistics.median(bare)
-        print(f"  {link} (round trip {rtt} ms), {kind:7s} port: tool median {t:7.1f}  "
+        print(f"  {link:9s} (round trip {rtt:>3s} ms), {kind:7s} port: tool median {t:7.1f}  "
               f"p90 {percentile(tool, 0.9):7.1f}   minimal median {b:7.1f}  "
               f"p90 {percentile(bare, 0.9):7.1f}   tool - minimal {t - b:+6.1f}  ratio {t / b:.3f}"
               f"  goal <= {REMOTE_GOAL}: {'met' if t <= REMOTE_GOAL * b else 'MISSED'}")

@@ -4,6 +4,10 @@
 // through WSAAsyncSelect to a window of its own thread, then closesocket.
 // Rounds alternate between the two, so load affects both alike. Prints the
 // medians, the ratio, and whether the layer is within 1.02 x floor + 2 ms.
+// Then the part of the difference that is set-up and close alone: opening
+// (socket, options, bind, connect started), enabling events and closing at
+// once, beside the floor's socket, WSAAsyncSelect, connect and closesocket;
+// the rest of the difference is the wait's wake-up path.
 #include <winsock.h>
 
 #include "bench/bench_timing.h"
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,6 +129,46 @@ void measure(const link_case& link, const char* port_name, int port, bool open)
     std::fflush(stdout);
 }
 
+double median_of(std::vector<double> samples)
+{
+    return summarise(std::move(samples)).median;
+}
+
+void measure_set_up(const std::string& host, int port)
+{
+    constexpr int SET_UP_ROUNDS = 200;
+    std::vector<double> bare, layer;
+    for (int round = 0; round < SET_UP_ROUNDS; ++round) {
+        double t0 = now_ms();
+        SOCKET sock = socket(AF_INET, SOCK_STREAM, 0);
+        WSAAsyncSelect(sock, bare_window(), BARE_MESSAGE, FD_CONNECT);
+        sockaddr_in addr = {};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = inet_addr(host.c_str());
+        addr.sin_port = htons(static_cast<u_short>(port));
+        connect(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+        closesocket(sock);
+        double t1 = now_ms();
+        int handle = TCP_open_client(nullptr, 0, host.c_str(), port);
+        TCP_enable_events(handle);
+        TCP_status(handle);
+        TCP_close(handle);
+        double t2 = now_ms();
+        bare.push_back(t1 - t0);
+        layer.push_back(t2 - t1);
+    }
+    // Notifications of the closed sockets that were still queued.
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+    double b = median_of(bare), l = median_of(layer);
+    std::printf("set-up and close alone, no wait, %d rounds (slow link, open port)\n", SET_UP_ROUNDS);
+    std::printf("  bare socket+WSAAsyncSelect+connect+closesocket   median %8.3f ms\n", b);
+    std::printf("  TCP_open_client+TCP_enable_events+TCP_status+TCP_close  median %8.3f ms"
+                "  (%+.3f ms)\n", l, l - b);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int app_main(int, char**)
@@ -140,5 +185,6 @@ int app_main(int, char**)
         measure(link, "open", open_port, true);
         measure(link, "refused", refused_port, false);
     }
+    measure_set_up(environment("VELDRA_REMOTE_HOST"), open_port);
     ExitProcess(0);
 }
