@@ -89,28 +89,33 @@ bool bare_connect_close(const std::string& host, int port)
     return connected;
 }
 
-bool layer_connect_close(const std::string& host, int port)
+// True when the connection stood; *close_ms gets the time CS_close took.
+bool layer_connect_close(const std::string& host, int port, double* close_ms)
 {
     int handle = CS_connect(host.c_str(), port, 4);
+    double t = now_ms();
     CS_close(handle);
+    *close_ms = now_ms() - t;
     return handle >= 0;
 }
 
 void measure(const link_case& link, const char* port_name, int port, bool open)
 {
     const std::string host = environment(link.host_variable);
-    std::vector<double> bare, layer;
+    std::vector<double> bare, layer, closing;
     int unexpected = 0;
     for (int round = 0; round < WARM_UP_ROUNDS + link.rounds; ++round) {
+        double close_ms = 0;
         double t0 = now_ms();
         bool bare_ok = bare_connect_close(host, port);
         double t1 = now_ms();
-        bool layer_ok = layer_connect_close(host, port);
+        bool layer_ok = layer_connect_close(host, port, &close_ms);
         double t2 = now_ms();
         unexpected += bare_ok != open || layer_ok != open ? 1 : 0;
         if (round >= WARM_UP_ROUNDS) {
             bare.push_back(t1 - t0);
             layer.push_back(t2 - t1);
+            closing.push_back(close_ms);
         }
     }
     figures b = summarise(bare);
@@ -122,6 +127,8 @@ void measure(const link_case& link, const char* port_name, int port, bool open)
                 b.median, b.p90);
     std::printf("  CS_connect+CS_close                              median %8.2f ms  p90 %8.2f ms\n",
                 l.median, l.p90);
+    std::printf("  of which CS_close                                median %8.3f ms\n",
+                summarise(closing).median);
     std::printf("  layer - floor %+.2f ms, ratio %.4f; goal <= %.2f ms: %s\n", l.median - b.median,
                 l.median / b.median, goal, l.median <= goal ? "met" : "MISSED");
     if (unexpected != 0)
