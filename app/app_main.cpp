@@ -2,8 +2,10 @@
 // button and a result line. Each press resolves the address, checks the
 // port, opens a TCP connection with a time-out and closes it at once.
 //
-// Reading guide: app_main builds the form, then reads events for ever;
-// test_port is one press of the button.
+// Reading guide: app_main opens the trace log if asked (log_request.h),
+// builds the form, then reads events for ever; test_port is one press of the
+// button.
+#include "app/log_request.h"
 #include "app/port_text.h"
 #include "host/zerud32.h"
 #include "net/net.h"
@@ -79,6 +81,7 @@ void test_port()
 
 int app_main(int, char**)
 {
+    open_log_on_request();
     build_form();
     for (;;) {
         win_event event;

@@ -1,4 +1,4 @@
 # End-to-end benchmark of the tool: see app_e2e.py.
 add_executable(minimal_window minimal_window.cpp)
 target_link_options(minimal_window PRIVATE -mwindows ${VELDRA_LINK_OPTIONS})
-target_link_libraries(minimal_window PRIVATE gdi32)
+target_link_libraries(minimal_window PRIVATE gdi32 wsock32)

@@ -7,9 +7,15 @@ virtual desktop (run it through tools/bench.sh app_e2e):
   loopback port, beside a bare connect to the same ports as the floor;
 - start-up: from process creation to the first painted form, and the working
   set a second later, beside a minimal Win32 window program;
-- idle: CPU time and context switches of the tool while it waits for input.
+- idle: CPU time and context switches of the tool while it waits for input;
+- verdict over the links to the remote test host (about 20 ms and 200 ms
+  round trip), open and refused port: the same press to painted result,
+  beside the minimal window program started as "minimal_window HOST PORT",
+  which answers a click with a bare connect and paints its verdict, measured
+  the same way (the harness's own costs are in both), presses alternating.
 
-Usage: app_e2e.py --build BUILD_TREE [--presses N] [--starts N]
+Usage: app_e2e.py --build BUILD_TREE [--presses N] [--starts N] [--remote-presses N]
+                  [--remote-only]
 """
 import argparse
 import os
@@ -57,6 +63,75 @@ def press_latencies(session, address, port, presses):
         if line != "changed":
             raise SystemExit("the result was not painted")
     return latencies
+
+
+MINIMAL_CAPTION = "minimal window"
+# Where the minimal program paints its verdict, and where it is clicked.
+MINIMAL_VERDICT = (90, 72, 200, 16)
+MINIMAL_CLICK = (0, 0, 300, 60)
+REMOTE_GOAL = 1.05
+
+
+def start_minimal(args, host, port):
+    """The minimal click-connect program for HOST:PORT, as a Session whose
+    client area is known."""
+    minimal = blackbox.Session(args)
+    minimal.process = subprocess.Popen(["wine", args.minimal, host, str(port)], **blackbox.QUIET)
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        code, out = blackbox.probe(args, "rect", MINIMAL_CAPTION)
+        if code == 0 and out.split():
+            minimal.client = tuple(int(v) for v in out.split())
+            time.sleep(0.5)
+            return minimal
+        time.sleep(0.2)
+    raise SystemExit("the minimal window did not appear")
+
+
+def remote_verdicts(args, session):
+    """Rows of (link, port kind, round trip, tool latencies, minimal latencies)."""
+    env = os.environ
+    # Loopback first: what the two programs cost apart from the network.
+    listener = blackbox.open_listener()
+    refusing, refused_port = blackbox.refusing_port()
+    links = (("loopback", "127.0.0.1", "0",
+              (listener.getsockname()[1], refused_port)),
+             ("fast link", env["VELDRA_REMOTE_FAST_HOST"], env["VELDRA_REMOTE_FAST_RTT_MS"],
+              None),
+             ("slow link", env["VELDRA_REMOTE_HOST"], env["VELDRA_REMOTE_RTT_MS"], None))
+    remote_ports = (int(env["VELDRA_REMOTE_OPEN_PORT"]), int(env["VELDRA_REMOTE_REFUSED_PORT"]))
+    rows = []
+    for link, host, rtt, link_ports in links:
+        open_port, closed_port = link_ports or remote_ports
+        for kind, port, expected in (("open", open_port, blackbox.OK),
+                                     ("refused", closed_port, blackbox.CLOSED)):
+            minimal = start_minimal(args, host, port)
+            try:
+                session.set_field(blackbox.ADDRESS_FIELD, host)
+                session.set_field(blackbox.PORT_FIELD, str(port))
+                session.typed_port = str(port)
+                tool, bare = [], []
+                for _ in range(args.remote_presses):
+                    session.clear_result()
+                    tool.append(session.timed_click(blackbox.BUTTON, blackbox.RESULT))
+                    session.wait_for_result(expected, 2)
+                    bare.append(minimal.timed_click(MINIMAL_CLICK, MINIMAL_VERDICT,
+                                                    MINIMAL_CAPTION))
+            finally:
+                minimal.stop()
+            rows.append((link, kind, rtt, tool, bare))
+    return rows
+
+
+def print_remote_verdicts(rows, presses):
+    print(f"press of TEST to verdict painted over the links, {presses} presses each (ms),"
+          " beside the minimal click-connect window program")
+    for link, kind, rtt, tool, bare in rows:
+        t, b = statistics.median(tool), statistics.median(bare)
+        print(f"  {link:9s} (round trip {rtt:>3s} ms), {kind:7s} port: tool median {t:7.1f}  "
+              f"p90 {percentile(tool, 0.9):7.1f}   minimal median {b:7.1f}  "
+              f"p90 {percentile(bare, 0.9):7.1f}   tool - minimal {t - b:+6.1f}  ratio {t / b:.3f}"
+              f"  goal <= {REMOTE_GOAL}: {'met' if t <= REMOTE_GOAL * b else 'MISSED'}")
 
 
 def bare_connect_floor(build):
@@ -114,11 +189,24 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--presses", type=int, default=40)
     parser.add_argument("--starts", type=int, default=7)
+    parser.add_argument("--remote-presses", type=int, default=9)
+    parser.add_argument("--remote-only", action="store_true",
+                        help="only the verdicts over the links to the remote test host")
     args = parser.parse_args()
     args.exe = os.path.join(args.build, "app", "veldra.exe")
     args.probe = os.path.join(args.build, "tests", "probe.exe")
     args.minimal = os.path.join(args.build, "bench", "minimal_window.exe")
     args.artifacts = tempfile.mkdtemp()
+
+    if args.remote_only:
+        session = blackbox.Session(args)
+        session.start()
+        try:
+            rows = remote_verdicts(args, session)
+        finally:
+            session.stop()
+        print_remote_verdicts(rows, args.remote_presses)
+        return
 
     minimal_ms, minimal_kib = startup(args.probe, args.minimal, "minimal window", args.starts)
     tool_ms, tool_kib = startup(args.probe, args.exe, blackbox.CAPTION, args.starts)
@@ -141,6 +229,7 @@ def main():
         closed, closed_port = blackbox.refusing_port()
         open_lat = press_latencies(session, "127.0.0.1", open_port, args.presses)
         closed_lat = press_latencies(session, "127.0.0.1", closed_port, args.presses)
+        remote_rows = remote_verdicts(args, session)
     finally:
         session.stop()
     floor_open, floor_closed = bare_connect_floor(args.build)
@@ -161,6 +250,7 @@ def main():
           " switches")
     print(f"  minimal window:               {minimal_idle_ms:5.1f} ms  {minimal_idle_switches:4d}"
           " switches")
+    print_remote_verdicts(remote_rows, args.remote_presses)
 
 
 if __name__ == "__main__":

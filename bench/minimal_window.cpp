@@ -1,8 +1,48 @@
-// The baseline of the start-up benchmark: the least a Win32 program does to
-// show a painted window (class, window, message loop, one FillRect per paint).
+// The baselines of the end-to-end benchmark (app_e2e.py): the least a Win32
+// program does to show a painted window (class, window, message loop, one
+// FillRect per paint), and, started as "minimal_window HOST PORT", the least
+// a window program does to answer a click with a connection's verdict: at
+// the release of the left button it starts a bare non-blocking connect whose
+// FD_CONNECT comes through WSAAsyncSelect, then paints the verdict with a
+// count, so that each answer changes the pixels, where the tool paints its
+// result line.
+#include <winsock.h>
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 namespace {
+
+constexpr UINT SOCKET_MESSAGE = WM_USER + 1;
+// Where the tool shows its result, in client coordinates.
+constexpr RECT VERDICT_RECT = {90, 72, 290, 88};
+
+char target_host[64];
+int target_port = 0;
+SOCKET attempt = INVALID_SOCKET;
+int verdicts = 0;
+char verdict[64] = "";
+
+void start_connect(HWND window)
+{
+    attempt = socket(AF_INET, SOCK_STREAM, 0);
+    WSAAsyncSelect(attempt, window, SOCKET_MESSAGE, FD_CONNECT);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = inet_addr(target_host);
+    addr.sin_port = htons(static_cast<u_short>(target_port));
+    connect(attempt, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+}
+
+void show_verdict(HWND window, bool open)
+{
+    closesocket(attempt);
+    attempt = INVALID_SOCKET;
+    std::snprintf(verdict, sizeof verdict, "%s %d", open ? "PORT OUVERT" : "PORT FERME", ++verdicts);
+    InvalidateRect(window, &VERDICT_RECT, FALSE);
+}
 
 LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
@@ -12,7 +52,21 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         HBRUSH grey = CreateSolidBrush(RGB(0xC0, 0xC0, 0xC0));
         FillRect(dc, &paint.rcPaint, grey);
         DeleteObject(grey);
+        if (verdict[0] != '\0') {
+            SetBkMode(dc, TRANSPARENT);
+            TextOutA(dc, VERDICT_RECT.left, VERDICT_RECT.top, verdict,
+                     static_cast<int>(std::strlen(verdict)));
+        }
         EndPaint(window, &paint);
+        return 0;
+    }
+    if (message == WM_LBUTTONUP && target_port != 0 && attempt == INVALID_SOCKET) {
+        start_connect(window);
+        return 0;
+    }
+    if (message == SOCKET_MESSAGE && WSAGETSELECTEVENT(lparam) == FD_CONNECT &&
+        static_cast<SOCKET>(wparam) == attempt) {
+        show_verdict(window, WSAGETSELECTERROR(lparam) == 0);
         return 0;
     }
     if (message == WM_DESTROY) {
@@ -24,16 +78,24 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 
 } // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
 {
+    int x = 100, y = 100;
+    if (std::sscanf(command_line, "%63s %d", target_host, &target_port) == 2) {
+        WSADATA data;
+        WSAStartup(0x0101, &data);
+        // Below the tool's window, which sits at (100, 100).
+        y = 300;
+    }
     WNDCLASSA wc = {};
     wc.lpfnWndProc = window_proc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "minimal";
+    // The class name the suite's probe looks for.
+    wc.lpszClassName = "C";
     RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, "minimal", "minimal window", WS_OVERLAPPEDWINDOW, 100, 100,
-                                  308, 137, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExA(0, "C", "minimal window", WS_OVERLAPPEDWINDOW, x, y, 308, 137,
+                                  nullptr, nullptr, instance, nullptr);
     ShowWindow(window, show);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -1,7 +1,8 @@
 // Fuzz target: the strict dotted-address test against a reading of the rule
 // of its own (split at every '.', exactly four groups, each one or more
-// decimal digits of value at most 255, leading zeros allowed), and the
-// normalised dotted text, which must read back as the same four bytes.
+// decimal digits of value at most 255, leading zeros allowed), the numeric
+// last label against the same splitting, and the normalised dotted text,
+// which must read back as the same four bytes.
 //
 // Input: the first four bytes are an address for the text round trip; all
 // of the input, up to its first NUL, is the host text.
@@ -54,6 +55,22 @@ std::vector<int> strict_groups(const std::string& text)
     return values;
 }
 
+bool only_of(const std::string& text, const char* allowed)
+{
+    return !text.empty() && text.find_first_not_of(allowed) == std::string::npos;
+}
+
+// The last of the groups split at '.', after one final '.' is dropped.
+bool numeric_last_label(std::string text)
+{
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    std::string last = split_at_dots(text).back();
+    if (last.size() > 2 && last[0] == '0' && (last[1] == 'x' || last[1] == 'X'))
+        return only_of(last.substr(2), "0123456789abcdefABCDEF");
+    return only_of(last, "0123456789");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -71,6 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     bool all_ones = dotted_form_is_all_ones(text.data());
     REQUIRE(all_ones == (host == "255.255.255.255"));
     REQUIRE(!all_ones || strict);
+    REQUIRE(last_label_is_numeric(text.data()) == numeric_last_label(host));
+    // Every strict text ends in a numeric label.
+    REQUIRE(!strict || last_label_is_numeric(text.data()));
 
     if (size >= 4) {
         uint32_t address;

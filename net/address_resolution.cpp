@@ -1,6 +1,8 @@
 // Host texts to IPv4 addresses: the strict dotted form through inet_addr,
-// anything else through gethostbyname; CS_check_address writes the result back
-// as normalised dotted text.
+// host names through gethostbyname; CS_check_address writes the result back
+// as normalised dotted text. A text that is neither, because its last label
+// is numeric ("192.168", "127.1", "2130706433"), is refused without a lookup,
+// which would read it as an old numeric shorthand.
 #include "net/net_internal.h"
 
 #include "net/address_text.h"
@@ -43,6 +45,8 @@ int resolve_host_address(const char* text, uint32_t* addr)
         return -1;
     if (parse_dotted_address(text, addr) == 0)
         return 0;
+    if (last_label_is_numeric(text))
+        return -1;
     return lookup_host_name(text, addr) == 0 ? 0 : -1;
 }
 

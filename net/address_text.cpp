@@ -14,7 +14,37 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
+bool is_hex_digit(char c)
+{
+    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool all_digits(const char* begin, const char* end, bool hex)
+{
+    for (const char* p = begin; p != end; ++p)
+        if (!(hex ? is_hex_digit(*p) : is_digit(*p)))
+            return false;
+    return true;
+}
+
 } // namespace
+
+bool last_label_is_numeric(const char* text)
+{
+    if (text == nullptr)
+        return false;
+    const char* end = text + std::strlen(text);
+    if (end != text && end[-1] == '.')
+        --end;
+    const char* label = end;
+    while (label != text && label[-1] != '.')
+        --label;
+    if (label == end)
+        return false;
+    if (end - label > 2 && label[0] == '0' && (label[1] == 'x' || label[1] == 'X'))
+        return all_digits(label + 2, end, true);
+    return all_digits(label, end, false);
+}
 
 bool dotted_form_is_strict(const char* text)
 {

@@ -12,6 +12,13 @@ constexpr std::size_t DOTTED_TEXT_SIZE = 16;
 // before, between or after. A null text fails.
 bool dotted_form_is_strict(const char* text);
 
+// Whether the text's last label (a single final '.' left aside) is decimal
+// digits, or "0x"/"0X" and hex digits. A top-level label is never numeric,
+// so such a text is no host name; the platform's lookup would read it as an
+// old numeric shorthand ("192.168" as 192.0.0.168, "127.1" as 127.0.0.1). A
+// null text is not.
+bool last_label_is_numeric(const char* text);
+
 // The one strict text whose platform conversion legitimately yields the
 // all-ones address (0xFFFFFFFF, the platform's error value too): only the
 // group "255" has that value, "0377" fails the strict form.

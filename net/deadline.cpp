@@ -3,8 +3,14 @@
 
 uint32_t deadline_after(uint32_t now, int seconds)
 {
-    // Unsigned arithmetic: a wrap is intended, an overflow impossible.
-    return now + static_cast<uint32_t>(seconds) * 1000u;
+    int64_t ms = static_cast<int64_t>(seconds) * 1000;
+    if (ms > static_cast<int64_t>(DEADLINE_LONGEST_MS))
+        ms = DEADLINE_LONGEST_MS;
+    // A large negative time-out would otherwise wrap to a deadline ahead.
+    if (ms < 0)
+        ms = 0;
+    // Unsigned arithmetic: the wrap of the tick count is intended.
+    return now + static_cast<uint32_t>(ms);
 }
 
 int deadline_passed_at(uint32_t deadline, uint32_t now)

@@ -9,7 +9,12 @@
 // is still before the deadline.
 constexpr uint32_t DEADLINE_PAST_WINDOW_MS = 864000000u;
 
-// now + seconds * 1000, wrapping.
+// The farthest a deadline can lie ahead and still count as ahead: a larger
+// distance would read as up to ten days past (about 39.7 days).
+constexpr uint32_t DEADLINE_LONGEST_MS = 0u - DEADLINE_PAST_WINDOW_MS;
+
+// now + seconds * 1000, wrapping; a time-out longer than DEADLINE_LONGEST_MS
+// gets that one, and zero or a negative one has passed at once.
 uint32_t deadline_after(uint32_t now, int seconds);
 // 1 when the deadline has passed at tick now, else 0.
 int deadline_passed_at(uint32_t deadline, uint32_t now);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command inside the test environment: a private network namespace
-# (entered by the caller, as ./test does) with only the loopback device up, an
+# (entered by the caller, as ./test does) with only the loopback device up and
+# the links to the remote test host (tools/remote-host.sh), an
 # Xvfb of its own and the suite's own Wine prefix, whose wineserver is started
 # here so that every socket a test or benchmark makes lives in this namespace.
 # Usage: in-test-env.sh COMMAND [ARG...]
@@ -9,6 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_root="${VELDRA_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/wine-env.sh
 . "$root/tools/wine-env.sh"
+# shellcheck source=tools/remote-host.sh
+. "$root/tools/remote-host.sh"
 
 ip link set lo up
 if ip -o link show | grep -v ': lo:' | grep -q .; then
@@ -19,6 +22,7 @@ fi
 xvfb_pid=""
 keeper_pid=""
 cleanup() {
+  remote_host_stop
   [ -n "$keeper_pid" ] && { kill "$keeper_pid" 2>/dev/null || true; }
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
@@ -26,6 +30,7 @@ cleanup() {
   true
 }
 trap cleanup EXIT
+remote_host_start
 start_xvfb
 
 mkdir -p "$WINEPREFIX"

@@ -4,13 +4,15 @@
 The tool runs as its own process under Wine in the suite's virtual desktop;
 input is real X keyboard and mouse events (xdotool), and results are read from
 the screen: the result line is compared pixel for pixel with a rendering of
-each expected text. All connections go to loopback listeners made here, inside
-the suite's network namespace.
+each expected text. Connections go to loopback listeners made here, inside
+the suite's network namespace, and to the remote test host that the test
+environment puts behind a slow link (tools/remote-host.sh).
 
 Usage: blackbox.py --exe VELDRA --probe PROBE --artifacts DIR CASE
 """
 import argparse
 import os
+import re
 import socket
 import struct
 import subprocess
@@ -106,10 +108,13 @@ class Session:
         self.process = None
         self.client = None
         self.rendered = {}
+        # The tool's environment; None: the suite's own.
+        self.env = None
+        self.typed_port = "12000"
 
     # ------------------------------------------------------------ process
     def start(self):
-        self.process = subprocess.Popen(["wine", self.args.exe], **QUIET)
+        self.process = subprocess.Popen(["wine", self.args.exe], env=self.env, **QUIET)
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
             code, out = probe(self.args, "rect", CAPTION)
@@ -202,9 +207,39 @@ class Session:
         self.xdotool("key", "--delay", "10", "--repeat", "70", "BackSpace")
         self.type(text)
 
+    def timed_click(self, rect, watched, caption=CAPTION):
+        """Clicks the middle of rect; returns the milliseconds from the release
+        of the mouse button to the first change of the watched rectangle (the
+        probe polls it on the screen) of the window with that caption."""
+        waiter = subprocess.Popen(["wine", self.args.probe, "waitchange", caption, *map(str, watched)],
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True)
+        try:
+            check(waiter.stdout.readline().strip() == "ready", "the probe did not start")
+            x = self.client[0] + rect[0] + rect[2] // 2
+            y = self.client[1] + rect[1] + rect[3] // 2
+            self.xdotool("mousemove", str(x), str(y), "mousedown", "1", "sleep", "0.15")
+            start = time.monotonic()
+            self.xdotool("mouseup", "1")
+            line = waiter.stdout.readline().strip()
+            elapsed = (time.monotonic() - start) * 1000
+        finally:
+            waiter.wait()
+        check(line == "changed", "the watched rectangle did not change")
+        return elapsed
+
+    def clear_result(self):
+        """Edits the port field (retyping its last character), which clears
+        the result line."""
+        self.click(PORT_FIELD)
+        self.keys("End", "BackSpace")
+        self.type(self.typed_port[-1])
+        self.wait_for_result("", 5)
+
     def press_test(self, address, port):
         self.set_field(ADDRESS_FIELD, address)
         self.set_field(PORT_FIELD, str(port))
+        self.typed_port = str(port)
         self.click(BUTTON)
 
 
@@ -358,6 +393,94 @@ def case_close_during_attempt(s):
     s.keys("alt+F4")
     check(s.exit_code(5) == 0, "closing during an attempt must end the tool with exit code 0")
     check(time.monotonic() - start < 2, "closing during an attempt must end the tool at once")
+
+
+# ---------------------------------------------------------------- the remote host
+
+# A verdict must be painted within this much of the link's round trip after
+# the press; the connection layer's wait has a period of 1000 ms.
+VERDICT_SLACK_MS = 150
+
+
+def remote_host():
+    """The remote test host of the environment (tools/remote-host.sh)."""
+    env = os.environ
+    check("VELDRA_REMOTE_HOST" in env, "no remote test host: run the tests through ./test")
+    return {"host": env["VELDRA_REMOTE_HOST"], "rtt": int(env["VELDRA_REMOTE_RTT_MS"]),
+            "open": int(env["VELDRA_REMOTE_OPEN_PORT"]),
+            "refused": int(env["VELDRA_REMOTE_REFUSED_PORT"]),
+            "silent": int(env["VELDRA_REMOTE_SILENT_PORT"]),
+            "no_route": env["VELDRA_NO_ROUTE_HOST"]}
+
+
+def timed_test(s, address, port, expected):
+    """Presses TEST with a cleared result; the ms until the result is painted."""
+    s.set_field(ADDRESS_FIELD, address)
+    s.set_field(PORT_FIELD, str(port))
+    s.typed_port = str(port)
+    s.clear_result()
+    elapsed = s.timed_click(BUTTON, RESULT)
+    s.wait_for_result(expected, 1)
+    return elapsed
+
+
+def case_remote(s):
+    remote = remote_host()
+    rtt = remote["rtt"]
+    for port, expected in ((remote["open"], OK), (remote["refused"], CLOSED)) * 2:
+        elapsed = timed_test(s, remote["host"], port, expected)
+        print(f"{expected!r} painted {elapsed:.0f} ms after the press, round trip {rtt} ms")
+        check(rtt <= elapsed < rtt + VERDICT_SLACK_MS,
+              f"{expected!r} painted {elapsed:.0f} ms after the press, round trip {rtt} ms")
+    elapsed = timed_test(s, remote["host"], remote["silent"], CLOSED)
+    print(f"the silent remote port reported {elapsed:.0f} ms after the press")
+    check(4000 <= elapsed <= 5000 + VERDICT_SLACK_MS,
+          f"the silent remote port was reported after {elapsed:.0f} ms")
+
+
+LOG_PREFIX = re.compile(r"^\d\d/\d\d/\d\d \d\d:\d\d:\d\d\.\d\d\d : ")
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def restart_with_log(s, path):
+    s.stop()
+    s.env = dict(os.environ, VELDRA_LOG=windows_path(path))
+    s.start()
+
+
+def case_trace_log(s):
+    remote = remote_host()
+    log_dir = tempfile.mkdtemp(dir=s.args.artifacts)
+    path = os.path.join(log_dir, "veldra.log")
+    restart_with_log(s, path)
+    close_line = "error -20007 in CS_close()"
+    attempts = ((remote["host"], remote["refused"],
+                 "error in CS_connect() : TCP_status() returned -20009 !"),
+                (remote["host"], remote["silent"], "error: connect timeout in CS_connect()"),
+                (remote["no_route"], remote["open"], "error -20015 in CS_connect()"))
+    expected = []
+    for address, port, line in attempts:
+        s.press_test(address, port)
+        s.wait_for_result(CLOSED, 8)
+        expected += [line, close_line]
+    time.sleep(0.3)
+    with open(path) as f:
+        written = f.read().splitlines()
+    check(all(LOG_PREFIX.match(w) for w in written), f"lines without date and time: {written}")
+    check([LOG_PREFIX.sub("", w) for w in written] == expected,
+          f"the log holds {written}, expected {expected}")
+
+    # A file that cannot be written leaves the log closed and the tool working.
+    unwritable = os.path.join(log_dir, "missing", "veldra.log")
+    restart_with_log(s, unwritable)
+    s.press_test(remote["host"], remote["open"])
+    s.wait_for_result(OK, 5)
+    s.press_test(remote["host"], remote["refused"])
+    s.wait_for_result(CLOSED, 5)
+    check(os.listdir(log_dir) == ["veldra.log"], f"files beside the log: {os.listdir(log_dir)}")
 
 
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}

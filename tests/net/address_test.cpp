@@ -17,13 +17,11 @@
 namespace {
 
 constexpr uint32_t UNTOUCHED = 0x5A5A5A5Au;
-// The row's outcome is whatever the name lookup gives for the text.
-constexpr const char* BY_LOOKUP = nullptr;
 
 struct address_case {
     const char* text;
     bool dotted;           // accepted by parse_dotted_address
-    const char* checked;   // CS_check_address's text ("" for -1), or BY_LOOKUP
+    const char* checked;   // CS_check_address's text, "" for -1
 };
 
 const address_case address_cases[] = {
@@ -37,32 +35,31 @@ const address_case address_cases[] = {
     // Octal groups with 8 or 9 make inet_addr fail: no address at all.
     {"192.168.1.08", false, ""},
     {"09.1.1.1", false, ""},
-    {"192.168.", false, ""},
     {"nowhere.invalid", false, ""},
     {"localhost", false, "127.0.0.1"},
-    {"256.0.0.1", false, BY_LOOKUP},
-    {"1.2.3.1000", false, BY_LOOKUP},
-    {"1.2.3", false, BY_LOOKUP},
-    {"1.2.3.4.5", false, BY_LOOKUP},
-    {"1..2.3", false, BY_LOOKUP},
-    {"+1.2.3.4", false, BY_LOOKUP},
-    {"1.2.3.4 ", false, BY_LOOKUP},
-    {" 1.2.3.4", false, BY_LOOKUP},
-    {"1.2.3.4a", false, BY_LOOKUP},
-    {"1.2.3.", false, BY_LOOKUP},
-    {".1.2.3", false, BY_LOOKUP},
-    {"", false, BY_LOOKUP},
+    // A numeric last label is no host name: refused without a lookup, which
+    // would read these as 192.0.0.168, 127.0.0.1, 1.2.0.3 and so on.
+    {"192.168.", false, ""},
+    {"192.168", false, ""},
+    {"127.1", false, ""},
+    {"127.1.", false, ""},
+    {"2130706433", false, ""},
+    {"0x7f.1", false, ""},
+    {"0x7F000001", false, ""},
+    {"1.2.3", false, ""},
+    {"256.0.0.1", false, ""},
+    {"1.2.3.1000", false, ""},
+    {"1.2.3.4.5", false, ""},
+    {"1..2.3", false, ""},
+    {"+1.2.3.4", false, ""},
+    {" 1.2.3.4", false, ""},
+    {"1.2.3.", false, ""},
+    {".1.2.3", false, ""},
+    // Not numeric at the end: these go to the lookup, which finds nothing.
+    {"1.2.3.4a", false, ""},
+    {"127.0.0.1.invalid", false, ""},
+    {"localhost.invalid", false, ""},
 };
-
-std::string lookup_text(const char* text)
-{
-    uint32_t addr = 0;
-    if (lookup_host_name(text, &addr) != 0)
-        return "";
-    char out[DOTTED_TEXT_SIZE];
-    format_dotted_address(addr, out);
-    return out;
-}
 
 TEST(HostText, TableOfTexts)
 {
@@ -74,7 +71,7 @@ TEST(HostText, TableOfTexts)
         if (!c.dotted) {
             EXPECT_EQ(addr, UNTOUCHED);
         }
-        std::string expected = c.checked != BY_LOOKUP ? c.checked : lookup_text(c.text);
+        const std::string expected = c.checked;
         // The application passes the same buffer as input and output.
         char buffer[100];
         std::strcpy(buffer, c.text);
@@ -111,10 +108,13 @@ TEST(HostText, SeparateOutputBufferAndHostsOfAnyLength)
     }
 }
 
-TEST(WinsockStartUp, DottedAddressesDoNotStartIt)
+TEST(WinsockStartUp, DottedAddressesAndNumericShorthandsDoNotStartIt)
 {
     char out[DOTTED_TEXT_SIZE];
     EXPECT_EQ(CS_check_address("10.1.2.3", out), 0);
+    // Refused before any lookup, which would start it.
+    for (const char* text : {"192.168", "127.1", "2130706433", "0x7f.1"})
+        EXPECT_EQ(CS_check_address(text, out), -1) << text;
     EXPECT_EQ(WSACleanup(), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
 }

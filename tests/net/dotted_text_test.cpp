@@ -24,6 +24,25 @@ TEST(DottedText, StrictFourGroupForm)
     EXPECT_FALSE(dotted_form_is_strict(nullptr));
 }
 
+TEST(DottedText, NumericLastLabel)
+{
+    const char* numeric[] = {"192.168", "192.168.", "127.1", "2130706433", "1.2.3", "0x7f.1",
+                             "0x7F000001", "0X7f.0x1", "a.b.1", "example.123", "1.2.3.4.5",
+                             "256.0.0.1", "1..2.3", "+1.2.3.4", " 1.2.3.4", ".1.2.3", "0",
+                             "1.2.3.4", "host.0xff", "host.0xFF."};
+    for (const char* text : numeric)
+        EXPECT_TRUE(last_label_is_numeric(text)) << text;
+    // Host names, also with digits or hex-looking letters in other labels; a
+    // label that is only "0x", or has a blank or a letter beyond hex; only one
+    // final dot is left aside.
+    const char* not_numeric[] = {"", ".", "localhost", "localhost.", "host1.example",
+                                 "1.2.3.example", "0x7f.com", "123.4a", "1.2.3.4 ", "1.2.3.0x",
+                                 "1.0xg", "1.2.3.4a", "1.2..", "-1", "1.2.-3", "0x", "x1"};
+    for (const char* text : not_numeric)
+        EXPECT_FALSE(last_label_is_numeric(text)) << text;
+    EXPECT_FALSE(last_label_is_numeric(nullptr));
+}
+
 TEST(DottedText, AllOnesAndNormalisedText)
 {
     EXPECT_TRUE(dotted_form_is_all_ones("255.255.255.255"));

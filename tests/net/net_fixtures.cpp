@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -53,7 +54,34 @@ bool becomes_writable(SOCKET sock, long seconds)
     return select(0, nullptr, &writable, nullptr, &limit) == 1;
 }
 
+std::string environment_text(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] == '\0') {
+        ADD_FAILURE() << name << " is not set: run the tests through ./test";
+        return "";
+    }
+    return value;
+}
+
+int environment_number(const char* name)
+{
+    return std::atoi(environment_text(name).c_str());
+}
+
 } // namespace
+
+remote_test_host remote_host()
+{
+    remote_test_host remote;
+    remote.host = environment_text("VELDRA_REMOTE_HOST");
+    remote.no_route_host = environment_text("VELDRA_NO_ROUTE_HOST");
+    remote.rtt_ms = static_cast<unsigned>(environment_number("VELDRA_REMOTE_RTT_MS"));
+    remote.open_port = environment_number("VELDRA_REMOTE_OPEN_PORT");
+    remote.refused_port = environment_number("VELDRA_REMOTE_REFUSED_PORT");
+    remote.silent_port = environment_number("VELDRA_REMOTE_SILENT_PORT");
+    return remote;
+}
 
 void start_test_winsock()
 {

@@ -25,6 +25,17 @@ struct loopback_peer {
     loopback_peer& operator=(const loopback_peer&) = delete;
 };
 
+// The remote test host that the test environment sets up behind a slow link
+// (tools/remote-host.sh), as its environment variables give it: the host, the
+// link's measured round trip, its three ports, and an address with no route.
+struct remote_test_host {
+    std::string host, no_route_host;
+    unsigned rtt_ms = 0;
+    int open_port = 0, refused_port = 0, silent_port = 0;
+};
+// Fails the test (and gives empty values) when the variables are missing.
+remote_test_host remote_host();
+
 // Starts Winsock for the test's own sockets (once per process).
 void start_test_winsock();
 

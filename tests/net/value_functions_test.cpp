@@ -34,9 +34,32 @@ TEST(Deadline, ZeroNegativeAndLongTimeOuts)
     // 39 days is still ahead; the count wraps inside it.
     EXPECT_EQ(deadline_passed_at(deadline_after(now, 39 * 86400), now), 0);
     EXPECT_EQ(deadline_passed_at(deadline_after(now, 39 * 86400), now + 39u * 86400000u), 1);
-    // Very large values wrap without overflow and give a definite answer.
-    uint32_t huge = deadline_after(now, INT_MAX);
-    EXPECT_EQ(huge, static_cast<uint32_t>(now + static_cast<uint32_t>(INT_MAX) * 1000u));
+}
+
+TEST(Deadline, TimeOutsTooLongForTheTickAreClampedNotExpired)
+{
+    // 3430967 s is the last whole second the tick can express ahead; from
+    // 3430968 s on, and up to INT_MAX, the time-out is clamped to the longest
+    // deadline. Unclamped, 4294968 s would wrap to 704 ms and 3500000 s into
+    // the ten days that count as past.
+    EXPECT_EQ(DEADLINE_LONGEST_MS, 3430967296u);
+    const uint32_t starts[] = {0u, 0xFFFFFF00u, 0x80000000u};
+    const int seconds[] = {3430968, 3500000, 4294968, INT_MAX};
+    for (uint32_t now : starts) {
+        EXPECT_EQ(deadline_after(now, 3430967), static_cast<uint32_t>(now + 3430967000u));
+        for (int s : seconds) {
+            SCOPED_TRACE(s);
+            uint32_t deadline = deadline_after(now, s);
+            EXPECT_EQ(deadline, static_cast<uint32_t>(now + 3430967296u));
+            EXPECT_EQ(deadline_passed_at(deadline, now), 0);
+            EXPECT_EQ(deadline_passed_at(deadline, now + 4294968u * 1000u), 0);
+            EXPECT_EQ(deadline_passed_at(deadline, deadline - 1u), 0);
+            EXPECT_EQ(deadline_passed_at(deadline, deadline), 1);
+        }
+    }
+    // Negative time-outs, however large, have passed at once.
+    for (int s : {-1, -3430968, -4294968, INT_MIN})
+        EXPECT_EQ(deadline_passed_at(deadline_after(5u, s), 5u), 1) << s;
 }
 
 TEST(SocketErrors, MappingTables)

@@ -1,6 +1,8 @@
 // Connection soak: thousands of CS_connect/CS_close cycles through the real
 // host runtime against open, refusing and silent loopback peers, and rounds
-// that fill all 512 slots. Every result must be right, and afterwards the
+// that fill all 512 slots; thousands of attempts to an address without a
+// route; and attempts to the silent remote test host whose waits span several
+// periods while input arrives. Every result must be right, and afterwards the
 // process holds as many handles as before, the next socket gets the same
 // value (Wine hands out the lowest free one) and a fresh connection gets the
 // first slot again.
@@ -14,6 +16,7 @@
 #include "support/support.h"
 #include "tests/net/net_fixtures.h"
 #include "tests/soak/process_figures.h"
+#include "tests/harness/loop_input.h"
 #include "tests/harness/text_file.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +195,106 @@ TEST(ConnectionSoak, CyclesLeaveNoSocketHandleOrSlotBehind)
                 cycles, opened, refused, silent, FULL_TABLE_ROUNDS, TCP_SLOT_COUNT,
                 static_cast<unsigned long>(elapsed), handles_before, handles_after,
                 accepting.accepted.load());
+}
+
+TEST(ConnectionSoak, AttemptsWithoutARouteLeaveNoSocketHandleOrSlotBehind)
+{
+    const int attempts = soak_cycles();
+    const remote_test_host remote = remote_host();
+    const char* host = remote.no_route_host.c_str();
+    soak_log log;
+    loopback_peer open_peer(peer_kind::open);
+    CS_connect(host, remote.open_port, 4);
+    Sleep(SETTLE_MS);
+    const uint32_t handles_before = handle_count();
+    const SOCKET socket_before = next_socket_value();
+    const std::size_t lines_before = text_file_lines(log.path).size();
+
+    DWORD start = GetTickCount();
+    int wrong = 0;
+    for (int i = 0; i < attempts; ++i) {
+        wrong += CS_connect(host, remote.open_port, 4) == -1 ? 0 : 1;
+        ASSERT_LT(wrong, 10) << "at attempt " << i;
+    }
+    DWORD elapsed = GetTickCount() - start;
+    EXPECT_EQ(wrong, 0);
+
+    Sleep(SETTLE_MS);
+    const uint32_t handles_after = handle_count();
+    EXPECT_EQ(handles_after, handles_before);
+    EXPECT_EQ(next_socket_value(), socket_before);
+    int fresh = CS_connect("127.0.0.1", open_peer.port, 4);
+    EXPECT_EQ(fresh, TCP_FIRST_HANDLE);
+    EXPECT_EQ(CS_close(fresh), 0);
+    std::vector<std::string> lines = text_file_lines(log.path);
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(lines_before));
+    EXPECT_EQ(count_of(lines, "error -20015 in CS_connect()"), attempts);
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(attempts));
+    std::printf("no-route soak: %d attempts in %lu ms; handles %u before, %u after\n", attempts,
+                static_cast<unsigned long>(elapsed), handles_before, handles_after);
+}
+
+// Whether a WM_TIMER reaches the thread's queue within the time; a timer of
+// a wait that was not stopped fires every period.
+bool timer_fires_within(DWORD limit_ms)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < limit_ms) {
+        MSG msg;
+        if (PeekMessageA(&msg, reinterpret_cast<HWND>(-1), WM_TIMER, WM_TIMER, PM_REMOVE))
+            return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+TEST(ConnectionSoak, LongWaitsStopTheirTimersAndPutBackTheInputThatArrives)
+{
+    // Each attempt waits out three periods of 1000 ms against the silent
+    // remote port while keys and mouse moves arrive.
+    constexpr int ATTEMPTS = 2;
+    constexpr int TIMEOUT_S = 3;
+    constexpr int KEYS_PER_ATTEMPT = 12;
+    constexpr DWORD KEY_GAP_MS = 200;
+    const remote_test_host remote = remote_host();
+    soak_log log;
+    // The first attempt sets up what first use needs (the table of slot
+    // owners, the thread library's and the wait's own handles); the count
+    // is taken after it.
+    uint32_t handles_before = 0;
+    for (int attempt = 0; attempt <= ATTEMPTS; ++attempt) {
+        SCOPED_TRACE(attempt);
+        if (attempt == 1) {
+            Sleep(SETTLE_MS);
+            handles_before = handle_count();
+        }
+        std::vector<int> typed;
+        for (int k = 0; k < KEYS_PER_ATTEMPT; ++k)
+            typed.push_back('a' + (attempt * KEYS_PER_ATTEMPT + k) % 26);
+        std::thread typist([&typed] {
+            for (int i = 0; i < KEYS_PER_ATTEMPT; ++i) {
+                Sleep(KEY_GAP_MS);
+                post_to_window(WM_CHAR, static_cast<WPARAM>(typed[static_cast<std::size_t>(i)]), 1);
+                post_to_window(WM_MOUSEMOVE, 0, MAKELPARAM(10 + i, 20));
+            }
+        });
+        DWORD start = GetTickCount();
+        EXPECT_EQ(CS_connect(remote.host.c_str(), remote.silent_port, TIMEOUT_S), -1);
+        DWORD elapsed = GetTickCount() - start;
+        typist.join();
+        EXPECT_GE(elapsed + 1, static_cast<DWORD>(TIMEOUT_S * 1000));
+        EXPECT_LT(elapsed, static_cast<DWORD>(TIMEOUT_S * 1000 + 1000));
+        // One wake of each kind is left for the next reader, however many
+        // the wait took in.
+        EXPECT_EQ(count_pending(WAKE_KEY), 1);
+        EXPECT_EQ(count_pending(WAKE_MOUSE), 1);
+        EXPECT_EQ(codes_before_marker(), typed);
+        EXPECT_FALSE(timer_fires_within(1200)) << "a wait's timer is still running";
+    }
+    Sleep(SETTLE_MS);
+    EXPECT_EQ(handle_count(), handles_before);
+    std::vector<std::string> lines = text_file_lines(log.path);
+    EXPECT_EQ(count_of(lines, "error: connect timeout in CS_connect()"), ATTEMPTS + 1);
 }
 
 } // namespace

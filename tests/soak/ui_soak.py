@@ -9,7 +9,8 @@ each press shows its expected result on the screen, which needs a repaint.
 At the end its working set and handle count must not have grown past the
 figures taken after a warm-up, and no connection of the tool may still be
 open (the namespace's TCP table has no client socket to a peer left in an
-established or connecting state).
+established or connecting state, nor in CLOSE_WAIT: closed by the peer but
+not by the tool).
 
 The random input can never press TEST or close the window: it holds no
 Enter (nor Ctrl+M, its control character), no Alt+F4, Alt+Space or bare Alt,
@@ -70,6 +71,10 @@ FUNCTION_KEYS = ["F1", "F2", "F3", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "
 ALT_KEYS = ["alt+" + c for c in "abcdefghijklnopqrsuvwxyz"] + ["alt+F2", "alt+F12", "alt+Home"]
 
 
+# States of /proc/net/tcp.
+TCP_ESTABLISHED, TCP_SYN_SENT, TCP_CLOSE_WAIT = "01", "02", "08"
+
+
 class Peers:
     """The loopback peers: open (accepts and closes), refusing, silent."""
 
@@ -96,7 +101,9 @@ class Peers:
             self.accepted += 1
 
     def tool_connections(self):
-        """Client sockets to a peer that are established or connecting."""
+        """Client sockets to a peer that are established, connecting, or closed
+        by the peer only (CLOSE_WAIT: the open peer closes every connection at
+        once, so a socket the tool never closed ends there)."""
         peer_ports = set(self.ports.values())
         held = []
         with open("/proc/net/tcp") as table:
@@ -106,7 +113,7 @@ class Peers:
                 remote_port = int(fields[2].split(":")[1], 16)
                 state = fields[3]
                 if (remote_port in peer_ports and local_port not in self.own_ports
-                        and state in ("01", "02")):
+                        and state in (TCP_ESTABLISHED, TCP_SYN_SENT, TCP_CLOSE_WAIT)):
                     held.append((local_port, remote_port, state))
         return held
 

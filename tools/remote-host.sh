@@ -1,0 +1,145 @@
+# The remote test host, sourced by tools/in-test-env.sh inside the suite's
+# network namespace: a second namespace of its own with the open, refused and
+# silent ports of tools/remote-peers.py, joined to the suite's namespace by two
+# links that delay each direction (a slow one of about 200 ms round trip and a
+# fast one of about 20 ms).
+#
+# Each link is a tap device in the suite's namespace held by a vde_switch hub
+# and a tap device in the remote namespace held by a wirefilter that delays
+# the frames between the two. Both namespaces are unnamed and the taps, the
+# hub's socket directory and the FIFO are unique to this run, so that suites
+# of other worktrees can run at the same time. remote_host_stop ends every
+# process started here by PID; should the sourcing shell be killed instead,
+# each gets SIGKILL as its parent ends (setpriv --pdeathsig), and each reads
+# a FIFO whose writer the shell holds (wirefilter needs an input that stays
+# open), which ends with the shell and its children.
+#
+# The addresses are all in 10.99.0.0/24 (one /30 per link) and no namespace
+# has a default route: 10.99.1.1 has no route at all, so connecting to it
+# fails at once. remote_host_start exports where the host is and the round
+# trip measured on each link:
+#   VELDRA_REMOTE_HOST, VELDRA_REMOTE_RTT_MS            the slow link
+#   VELDRA_REMOTE_FAST_HOST, VELDRA_REMOTE_FAST_RTT_MS  the fast link
+#   VELDRA_REMOTE_OPEN_PORT, VELDRA_REMOTE_REFUSED_PORT, VELDRA_REMOTE_SILENT_PORT
+#   VELDRA_NO_ROUTE_HOST
+# The round trip is the shortest connect of a few (the link's floor), in ms.
+
+REMOTE_SLOW_DELAY_MS=100
+REMOTE_FAST_DELAY_MS=10
+REMOTE_OPEN_PORT=7001
+REMOTE_REFUSED_PORT=7002
+REMOTE_SILENT_PORT=7003
+REMOTE_RTT_SAMPLES=5
+
+remote_host_pids=()
+remote_host_dir=""
+
+remote_in_ns() {
+  nsenter --net="/proc/$remote_ns_pid/ns/net" "$@"
+}
+
+remote_wait_for() {
+  local i
+  for i in $(seq 100); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "remote test host: timed out waiting for: $*" >&2
+  return 1
+}
+
+# remote_mac [COMMAND...] DEVICE: the device's MAC address, seen in the
+# namespace the command runs in.
+remote_mac() {
+  "${@:1:$#-1}" ip -o link show "${!#}" | sed -n 's|.*link/ether \([0-9a-f:]*\).*|\1|p'
+}
+
+# remote_link NAME DELAY_MS SUITE_ADDRESS REMOTE_ADDRESS
+remote_link() {
+  local name=$1 delay=$2 here=$3 there=$4
+  local tap_here="vt${remote_id}$name" tap_there="vr${remote_id}$name"
+  local sock="$remote_host_dir/switch-$name"
+  setpriv --pdeathsig KILL vde_switch --hub --tap "$tap_here" --sock "$sock" \
+    {remote_hold_fd}>&- <"$remote_host_dir/hold" >"$remote_host_dir/switch-$name.log" 2>&1 &
+  remote_host_pids+=($!)
+  remote_wait_for test -S "$sock/ctl"
+  remote_wait_for ip link show "$tap_here"
+  ip addr add "$here/30" dev "$tap_here"
+  ip link set "$tap_here" up
+  # Started straight from nsenter (not through a function), so that $! is the
+  # filter itself.
+  setpriv --pdeathsig KILL nsenter --net="/proc/$remote_ns_pid/ns/net" \
+    wirefilter -v "$sock:tap://$tap_there" -d "$delay" \
+    {remote_hold_fd}>&- <"$remote_host_dir/hold" >"$remote_host_dir/filter-$name.log" 2>&1 &
+  remote_host_pids+=($!)
+  remote_wait_for remote_in_ns ip link show "$tap_there"
+  remote_in_ns ip addr add "$there/30" dev "$tap_there"
+  remote_in_ns ip link set "$tap_there" up
+  # Fixed neighbours: no ARP round trip in front of a connect.
+  ip neigh replace "$there" lladdr "$(remote_mac remote_in_ns "$tap_there")" \
+    dev "$tap_here" nud permanent
+  remote_in_ns ip neigh replace "$here" lladdr "$(remote_mac "$tap_here")" \
+    dev "$tap_there" nud permanent
+}
+
+# Prints the shortest of a few connect times to ADDRESS:PORT in whole ms.
+remote_round_trip() {
+  python3 - "$1" "$2" "$REMOTE_RTT_SAMPLES" <<'PY'
+import socket, sys, time
+host, port, samples = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+times = []
+for _ in range(samples):
+    with socket.socket() as s:
+        start = time.monotonic()
+        s.connect((host, port))
+        times.append(time.monotonic() - start)
+print(int(min(times) * 1000))
+PY
+}
+
+remote_host_start() {
+  remote_id=$(($$ % 100000))
+  remote_host_dir=$(mktemp -d "${TMPDIR:-/tmp}/veldra-remote.XXXXXX")
+  mkfifo "$remote_host_dir/hold"
+  # Read-write, so that opening does not wait for a reader; this shell is the
+  # FIFO's only writer.
+  exec {remote_hold_fd}<>"$remote_host_dir/hold"
+
+  setpriv --pdeathsig KILL unshare --net -- sh -c 'ip link set lo up && exec python3 "$@"' sh \
+    "$root/tools/remote-peers.py" "$REMOTE_OPEN_PORT" "$REMOTE_SILENT_PORT" \
+    {remote_hold_fd}>&- <"$remote_host_dir/hold" >"$remote_host_dir/peers.out" 2>&1 &
+  remote_ns_pid=$!
+  remote_host_pids+=($remote_ns_pid)
+  remote_wait_for grep -qx ready "$remote_host_dir/peers.out"
+
+  remote_link s "$REMOTE_SLOW_DELAY_MS" 10.99.0.1 10.99.0.2
+  remote_link f "$REMOTE_FAST_DELAY_MS" 10.99.0.5 10.99.0.6
+
+  if [ -n "$(ip route show default)" ] || [ -n "$(remote_in_ns ip route show default)" ]; then
+    echo "remote test host: a default route exists; refusing to run" >&2
+    return 1
+  fi
+
+  export VELDRA_REMOTE_HOST=10.99.0.2 VELDRA_REMOTE_FAST_HOST=10.99.0.6
+  export VELDRA_NO_ROUTE_HOST=10.99.1.1
+  export VELDRA_REMOTE_OPEN_PORT=$REMOTE_OPEN_PORT VELDRA_REMOTE_REFUSED_PORT=$REMOTE_REFUSED_PORT
+  export VELDRA_REMOTE_SILENT_PORT=$REMOTE_SILENT_PORT
+  VELDRA_REMOTE_RTT_MS=$(remote_round_trip "$VELDRA_REMOTE_HOST" "$REMOTE_OPEN_PORT")
+  VELDRA_REMOTE_FAST_RTT_MS=$(remote_round_trip "$VELDRA_REMOTE_FAST_HOST" "$REMOTE_OPEN_PORT")
+  export VELDRA_REMOTE_RTT_MS VELDRA_REMOTE_FAST_RTT_MS
+  echo "remote test host: $VELDRA_REMOTE_HOST at $VELDRA_REMOTE_RTT_MS ms," \
+    "$VELDRA_REMOTE_FAST_HOST at $VELDRA_REMOTE_FAST_RTT_MS ms round trip"
+}
+
+remote_host_stop() {
+  local pid
+  for pid in "${remote_host_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${remote_host_pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  remote_host_pids=()
+  [ -z "$remote_host_dir" ] || rm -rf "$remote_host_dir"
+  remote_host_dir=""
+}
