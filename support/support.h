@@ -16,7 +16,8 @@
 void log_printf(const char* format, ...) SUPPORT_PRINTF(1, 2);
 
 // Opens (truncating) the log at path; rotation moves it to backup_path when it
-// reaches size_limit bytes. Returns 1 when the file is open, 0 otherwise.
+// reaches size_limit bytes. Returns 1 when the file is open, 0 otherwise (also
+// for a name of MAX_PATH bytes or more, which leaves the log closed).
 int log_open(const char* path, const char* backup_path, long size_limit,
              int with_date, int with_time, int with_millis);
 void log_close();

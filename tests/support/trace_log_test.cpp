@@ -60,6 +60,16 @@ TEST(TraceLog, ClosedLogWritesNothing)
     EXPECT_EQ(contents(log.path), "kept\r\n");
 }
 
+TEST(TraceLog, TooLongNameLeavesTheLogClosed)
+{
+    temp_log log("veldra_long");
+    ASSERT_EQ(log_open(log.path.c_str(), log.backup.c_str(), 1000, 0, 0, 0), 1);
+    const std::string too_long(MAX_PATH, 'x');
+    EXPECT_EQ(log_open(too_long.c_str(), log.backup.c_str(), 1000, 0, 0, 0), 0);
+    log_printf("dropped\n");
+    EXPECT_EQ(contents(log.path), "");
+}
+
 TEST(TraceLog, OnePrefixPerLine)
 {
     temp_log log("veldra_prefix");
