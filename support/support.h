@@ -23,4 +23,6 @@ int log_open(const char* path, const char* backup_path, long size_limit,
 void log_close();
 
 void sleep_seconds(int seconds);
+// The executable's full name and its length; 0 and an empty buffer when the
+// name does not fit (a size of 0 leaves the buffer untouched).
 int get_module_path(char* buffer, int size);
