@@ -5,7 +5,7 @@ function(add_layer name)
   foreach(variant "" "_checked")
     add_library(${name}${variant} OBJECT ${ARGN})
     target_include_directories(${name}${variant} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_compile_options(${name}${variant} PRIVATE ${VELDRA_WARNINGS})
+    target_compile_options(${name}${variant} PRIVATE ${VELDRA_WARNINGS} ${VELDRA_LEAN_FLAGS})
     target_compile_definitions(${name}${variant} PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX
                                _WIN32_WINNT=0x0601)
     if(variant STREQUAL "_checked")

@@ -7,7 +7,11 @@
 
 #include <cstddef>
 
-#if defined(__GNUC__)
+// The log is written by the system's C library (msvcrt), whose formats the
+// compiler then checks.
+#if defined(__GNUC__) && defined(_WIN32)
+#define SUPPORT_PRINTF(fmt, args) __attribute__((format(ms_printf, fmt, args)))
+#elif defined(__GNUC__)
 #define SUPPORT_PRINTF(fmt, args) __attribute__((format(gnu_printf, fmt, args)))
 #else
 #define SUPPORT_PRINTF(fmt, args)

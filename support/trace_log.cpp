@@ -91,7 +91,9 @@ void log_printf(const char* format, ...)
             write_prefix();
         va_list args;
         va_start(args, format);
-        std::vfprintf(log_file, format, args);
+        // The system's own formatter: the one of the MinGW run-time (which
+        // the standard name means in C++) is a large piece of code.
+        __ms_vfprintf(log_file, format, args);
         va_end(args);
         std::fflush(log_file);
         // An empty format writes nothing and leaves the line state as it was.
