@@ -6,17 +6,18 @@
 #include <cstddef>
 
 // Writes value as "%0*d" and "%0*lu" do (the sign counts towards min_width),
-// then a NUL; returns the number of characters before the NUL (at most 21).
-inline std::size_t write_decimal(char* out, long long value, int min_width)
+// then a NUL; returns the number of characters before the NUL. A long (32
+// bits on Windows) keeps 64-bit division out of the 32-bit program.
+inline std::size_t write_decimal(char* out, long value, int min_width)
 {
     std::size_t n = 0;
-    unsigned long long magnitude = static_cast<unsigned long long>(value);
+    unsigned long magnitude = static_cast<unsigned long>(value);
     if (value < 0) {
         out[n++] = '-';
         magnitude = 0 - magnitude;
         --min_width;
     }
-    char digits[20];
+    char digits[20];  // enough for a 64-bit long too
     int count = 0;
     do {
         digits[count++] = static_cast<char>('0' + magnitude % 10);

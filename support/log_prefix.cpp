@@ -41,7 +41,7 @@ std::size_t format_log_prefix(char* out, const log_clock& clock,
         n = append_three(out, n, clock.hour % 100, clock.minute % 100, clock.second % 100, ":");
     if (with_millis) {
         n = append(out, n, ".");
-        n += write_decimal(out + n, static_cast<long long>(clock.millis % 1000), 3);
+        n += write_decimal(out + n, static_cast<long>(clock.millis % 1000), 3);
     }
     if (with_date || with_time || with_millis)
         n = append(out, n, " : ");
