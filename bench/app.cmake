@@ -1,4 +1,5 @@
 # End-to-end benchmark of the tool: see app_e2e.py.
 add_executable(minimal_window minimal_window.cpp)
-target_link_options(minimal_window PRIVATE -mwindows ${VELDRA_LINK_OPTIONS})
+# Stripped, as the shipped program is.
+target_link_options(minimal_window PRIVATE -mwindows ${VELDRA_LINK_OPTIONS} -s)
 target_link_libraries(minimal_window PRIVATE gdi32 wsock32)

@@ -1,15 +1,18 @@
 # Each layer is an object library in two variants: NAME for the shipped
-# program and NAME_checked, with lock ownership checks, for the test programs.
+# program (optimised across files at link time) and NAME_checked, with lock
+# ownership checks, for the test programs.
 # Object libraries keep WinMain in the link whatever the link order.
 function(add_layer name)
   foreach(variant "" "_checked")
     add_library(${name}${variant} OBJECT ${ARGN})
     target_include_directories(${name}${variant} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_compile_options(${name}${variant} PRIVATE ${VELDRA_WARNINGS})
+    target_compile_options(${name}${variant} PRIVATE ${VELDRA_WARNINGS} ${VELDRA_LEAN_FLAGS})
     target_compile_definitions(${name}${variant} PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX
                                _WIN32_WINNT=0x0601)
     if(variant STREQUAL "_checked")
       target_compile_definitions(${name}${variant} PUBLIC LOCK_CHECKS)
+    else()
+      target_compile_options(${name}${variant} PRIVATE ${VELDRA_SHIPPED_FLAGS})
     endif()
   endforeach()
 endfunction()
@@ -20,6 +23,9 @@ function(link_layers target variant)
     target_link_libraries(${target} PRIVATE ${layer}${variant})
   endforeach()
   target_link_options(${target} PRIVATE -mwindows ${VELDRA_LINK_OPTIONS})
+  if(variant STREQUAL "")
+    target_link_options(${target} PRIVATE ${VELDRA_SHIPPED_FLAGS})
+  endif()
   target_link_libraries(${target} PRIVATE wsock32 gdi32)
 endfunction()
 

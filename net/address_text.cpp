@@ -1,7 +1,8 @@
 // The strict dotted-address test and the normalised dotted text.
 #include "net/address_text.h"
 
-#include <cstdio>
+#include "support/decimal_text.h"
+
 #include <cstring>
 
 namespace {
@@ -79,5 +80,10 @@ void format_dotted_address(uint32_t network_order_address, char out[DOTTED_TEXT_
 {
     unsigned char bytes[4];
     std::memcpy(bytes, &network_order_address, sizeof bytes);
-    std::snprintf(out, DOTTED_TEXT_SIZE, "%u.%u.%u.%u", bytes[0], bytes[1], bytes[2], bytes[3]);
+    std::size_t n = 0;
+    for (int group = 0; group < DOTTED_GROUPS; ++group) {
+        if (group > 0)
+            out[n++] = '.';
+        n += write_decimal(out + n, bytes[group], 1);
+    }
 }

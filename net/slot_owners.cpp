@@ -4,6 +4,7 @@
 
 #include "net/net.h"
 
+#include <cstdlib>
 #include <new>
 
 std::atomic<std::atomic<uint32_t>*> slot_owner_threads{nullptr};
@@ -14,9 +15,14 @@ std::atomic<uint32_t>* slot_owner_table()
     if (owners != nullptr)
         return owners;
     // Allocated outside the lock; a thread that loses the race frees its copy.
-    std::atomic<uint32_t>* fresh = new (std::nothrow) std::atomic<uint32_t>[socket_slot_count]();
-    if (fresh == nullptr)
+    // From the C heap: the C++ run-time's operator new would bring its
+    // exception machinery (bad_alloc) into the program.
+    void* memory = std::malloc(socket_slot_count * sizeof(std::atomic<uint32_t>));
+    if (memory == nullptr)
         return nullptr;
+    std::atomic<uint32_t>* fresh = static_cast<std::atomic<uint32_t>*>(memory);
+    for (int i = 0; i < socket_slot_count; ++i)
+        new (&fresh[i]) std::atomic<uint32_t>(0);
     {
         lock_scope guard(net_lock);
         owners = slot_owner_threads.load();
@@ -25,6 +31,6 @@ std::atomic<uint32_t>* slot_owner_table()
             return fresh;
         }
     }
-    delete[] fresh;
+    std::free(memory);
     return owners;
 }

@@ -1,8 +1,31 @@
 // Prefix of a trace-log line; no platform calls, so it is tested natively.
 #include "support/log_prefix.h"
 
-#include <cstdio>
+#include "support/decimal_text.h"
+
 #include <cstring>
+
+namespace {
+
+// Appends text at out + n and returns the new length.
+std::size_t append(char* out, std::size_t n, const char* text)
+{
+    std::size_t len = std::strlen(text);
+    std::memcpy(out + n, text, len + 1);
+    return n + len;
+}
+
+// Appends "a<sep>b<sep>c", each part zero-padded to two digits.
+std::size_t append_three(char* out, std::size_t n, int a, int b, int c, const char* sep)
+{
+    n += write_decimal(out + n, a, 2);
+    n = append(out, n, sep);
+    n += write_decimal(out + n, b, 2);
+    n = append(out, n, sep);
+    return n + write_decimal(out + n, c, 2);
+}
+
+} // namespace
 
 std::size_t format_log_prefix(char* out, const log_clock& clock,
                               int with_date, int with_time, int with_millis)
@@ -10,16 +33,18 @@ std::size_t format_log_prefix(char* out, const log_clock& clock,
     std::size_t n = 0;
     out[0] = '\0';
     // Each field is reduced to its printed width so the prefix always fits.
-    if (with_date)
-        n += std::snprintf(out + n, LOG_PREFIX_MAX - n, "%02d/%02d/%02d ",
-                           clock.year % 100, clock.month % 100, clock.day % 100);
+    if (with_date) {
+        n = append_three(out, n, clock.year % 100, clock.month % 100, clock.day % 100, "/");
+        n = append(out, n, " ");
+    }
     if (with_time)
-        n += std::snprintf(out + n, LOG_PREFIX_MAX - n, "%02d:%02d:%02d",
-                           clock.hour % 100, clock.minute % 100, clock.second % 100);
-    if (with_millis)
-        n += std::snprintf(out + n, LOG_PREFIX_MAX - n, ".%03lu", clock.millis % 1000);
+        n = append_three(out, n, clock.hour % 100, clock.minute % 100, clock.second % 100, ":");
+    if (with_millis) {
+        n = append(out, n, ".");
+        n += write_decimal(out + n, static_cast<long>(clock.millis % 1000), 3);
+    }
     if (with_date || with_time || with_millis)
-        n += std::snprintf(out + n, LOG_PREFIX_MAX - n, " : ");
+        n = append(out, n, " : ");
     return n;
 }
 

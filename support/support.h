@@ -7,7 +7,11 @@
 
 #include <cstddef>
 
-#if defined(__GNUC__)
+// The log is written by the system's C library (msvcrt), whose formats the
+// compiler then checks.
+#if defined(__GNUC__) && defined(_WIN32)
+#define SUPPORT_PRINTF(fmt, args) __attribute__((format(ms_printf, fmt, args)))
+#elif defined(__GNUC__)
 #define SUPPORT_PRINTF(fmt, args) __attribute__((format(gnu_printf, fmt, args)))
 #else
 #define SUPPORT_PRINTF(fmt, args)
@@ -16,10 +20,13 @@
 void log_printf(const char* format, ...) SUPPORT_PRINTF(1, 2);
 
 // Opens (truncating) the log at path; rotation moves it to backup_path when it
-// reaches size_limit bytes. Returns 1 when the file is open, 0 otherwise.
+// reaches size_limit bytes. Returns 1 when the file is open, 0 otherwise (also
+// for a name of MAX_PATH bytes or more, which leaves the log closed).
 int log_open(const char* path, const char* backup_path, long size_limit,
              int with_date, int with_time, int with_millis);
 void log_close();
 
 void sleep_seconds(int seconds);
+// The executable's full name and its length; 0 and an empty buffer when the
+// name does not fit (a size of 0 leaves the buffer untouched).
 int get_module_path(char* buffer, int size);

@@ -14,8 +14,11 @@ int get_module_path(char* buffer, int size)
     if (size <= 0)
         return 0;
     DWORD n = GetModuleFileNameA(nullptr, buffer, static_cast<DWORD>(size));
-    // A truncated name is no usable path.
-    if (n == 0 || n >= static_cast<DWORD>(size))
+    // A cut name (which may lack its terminating zero) is no usable path:
+    // the callers get an empty one.
+    if (n == 0 || n >= static_cast<DWORD>(size)) {
+        buffer[0] = '\0';
         return 0;
+    }
     return static_cast<int>(n);
 }

@@ -13,14 +13,16 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace {
 
+// The file functions take names shorter than MAX_PATH bytes.
+constexpr std::size_t LOG_PATH_SIZE = MAX_PATH;
+
 // Every field below is read and written only inside log_lock.
 FILE* log_file = nullptr;
-std::string log_path;
-std::string log_backup_path;
+char log_path[LOG_PATH_SIZE] = "";
+char log_backup_path[LOG_PATH_SIZE] = "";
 long log_size_limit = 0;
 int log_with_date = 0;
 int log_with_time = 0;
@@ -71,10 +73,12 @@ void rotate_if_full()
     if (std::ftell(log_file) < log_size_limit)
         return;
     std::fclose(log_file);
-    std::remove(log_backup_path.c_str());
-    std::rename(log_path.c_str(), log_backup_path.c_str());
-    // A failed reopen closes the log for good.
-    log_file = std::fopen(log_path.c_str(), "w");
+    std::remove(log_backup_path);
+    // The rename fails while another program holds the log open without
+    // delete sharing: the log is then kept and grows until a later rotation
+    // gets through. A failed reopen closes the log for good.
+    const bool moved = std::rename(log_path, log_backup_path) == 0;
+    log_file = std::fopen(log_path, moved ? "w" : "a");
 }
 
 } // namespace
@@ -87,7 +91,9 @@ void log_printf(const char* format, ...)
             write_prefix();
         va_list args;
         va_start(args, format);
-        std::vfprintf(log_file, format, args);
+        // The system's own formatter: the one of the MinGW run-time (which
+        // the standard name means in C++) is a large piece of code.
+        __ms_vfprintf(log_file, format, args);
         va_end(args);
         std::fflush(log_file);
         // An empty format writes nothing and leaves the line state as it was.
@@ -104,8 +110,13 @@ int log_open(const char* path, const char* backup_path, long size_limit,
     enter_log_lock();
     if (log_file != nullptr)
         std::fclose(log_file);
-    log_path = path;
-    log_backup_path = backup_path;
+    log_file = nullptr;
+    if (std::strlen(path) >= LOG_PATH_SIZE || std::strlen(backup_path) >= LOG_PATH_SIZE) {
+        leave_log_lock();
+        return 0;
+    }
+    std::strcpy(log_path, path);
+    std::strcpy(log_backup_path, backup_path);
     log_size_limit = size_limit;
     log_with_date = with_date;
     log_with_time = with_time;

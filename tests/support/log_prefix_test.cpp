@@ -29,10 +29,12 @@ TEST(LogPrefix, Formats)
         EXPECT_STREQ(out, c.expected);
         EXPECT_EQ(n, std::string(c.expected).size());
     }
-    // Out-of-range fields cannot overflow the buffer.
+    // Out-of-range fields are cut to their width (a negative one keeps its
+    // sign, as "%02d" writes it) and cannot overflow the buffer.
     const log_clock wild = {-2147483647, 99999, -5, 123456, -1, 77777, 4294967295ul};
     char out[LOG_PREFIX_MAX];
     EXPECT_LT(format_log_prefix(out, wild, 1, 1, 1), LOG_PREFIX_MAX);
+    EXPECT_STREQ(out, "-47/99/-5 56:-1:77.295 : ");
 }
 
 } // namespace

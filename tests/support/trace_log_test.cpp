@@ -1,5 +1,6 @@
-// The trace log: line continuation, rotation at the size limit and whole
-// lines from two threads (the prefix on its own: log_prefix_test.cpp).
+// The trace log: line continuation, rotation at the size limit (also of a
+// log that another program holds open) and whole lines from two threads (the
+// prefix on its own: log_prefix_test.cpp).
 #include "support/support.h"
 
 #include <windows.h>
@@ -59,6 +60,16 @@ TEST(TraceLog, ClosedLogWritesNothing)
     EXPECT_EQ(contents(log.path), "kept\r\n");
 }
 
+TEST(TraceLog, TooLongNameLeavesTheLogClosed)
+{
+    temp_log log("veldra_long");
+    ASSERT_EQ(log_open(log.path.c_str(), log.backup.c_str(), 1000, 0, 0, 0), 1);
+    const std::string too_long(MAX_PATH, 'x');
+    EXPECT_EQ(log_open(too_long.c_str(), log.backup.c_str(), 1000, 0, 0, 0), 0);
+    log_printf("dropped\n");
+    EXPECT_EQ(contents(log.path), "");
+}
+
 TEST(TraceLog, OnePrefixPerLine)
 {
     temp_log log("veldra_prefix");
@@ -90,6 +101,27 @@ TEST(TraceLog, RotatesExactlyAtTheLimit)
     EXPECT_EQ(contents(log.backup), "next line\r\n");
     log_printf("ab\n");  // 4 bytes: stays
     EXPECT_EQ(contents(log.path), "ab\r\n");
+}
+
+// Another program holds the log open without delete sharing: the rename of a
+// rotation fails, and the current log must keep its lines. Rotation succeeds
+// again once the other handle is gone.
+TEST(TraceLog, FailedRenameKeepsTheLog)
+{
+    temp_log log("veldra_held");
+    ASSERT_EQ(log_open(log.path.c_str(), log.backup.c_str(), 11, 0, 0, 0), 1);
+    log_printf("first\n");  // 7 bytes
+    HANDLE reader = CreateFileA(log.path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    log_printf("123\n");  // 12 bytes: rotation, whose rename fails
+    EXPECT_EQ(contents(log.path), "first\r\n123\r\n");
+    log_printf("held\n");
+    EXPECT_EQ(contents(log.path), "first\r\n123\r\nheld\r\n");
+    CloseHandle(reader);
+    log_printf("free\n");
+    EXPECT_EQ(contents(log.path), "");
+    EXPECT_EQ(contents(log.backup), "first\r\n123\r\nheld\r\nfree\r\n");
 }
 
 TEST(TraceLog, TwoThreadsWriteWholeLines)
