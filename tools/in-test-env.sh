@@ -9,6 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_root="${VELDRA_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/wine-env.sh
 . "$root/tools/wine-env.sh"
+# shellcheck source=tools/wm-display.sh
+. "$root/tools/wm-display.sh"
 
 ip link set lo up
 if ip -o link show | grep -v ': lo:' | grep -q .; then
@@ -20,6 +22,7 @@ xvfb_pid=""
 keeper_pid=""
 cleanup() {
   [ -n "$keeper_pid" ] && { kill "$keeper_pid" 2>/dev/null || true; }
+  stop_wm_display
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
@@ -56,5 +59,6 @@ wine cmd /c "set /p keep=" <"$keeper_fifo" >/dev/null 2>&1 &
 keeper_pid=$!
 exec {keeper_fd}>"$keeper_fifo"
 rm -f "$keeper_fifo"
+start_wm_display
 
 "$@"
