@@ -301,7 +301,7 @@ bool window_has_focus()
     return info.hwndFocus == host_window();
 }
 
-TEST(MainWindow, FocusChangesHideAndShowTheCaretAndClearModifiers)
+TEST(MainWindow, FocusChangesHideAndShowTheCaretAndModifiersFollowTheKeyState)
 {
     show_application_window();
     UINT blink = GetCaretBlinkTime();
@@ -325,14 +325,19 @@ TEST(MainWindow, FocusChangesHideAndShowTheCaretAndClearModifiers)
     ASSERT_TRUE(eventually([] { return !window_has_focus(); }));
     sync_with_gui_thread();
     EXPECT_EQ(client_pixel(20, 22), plain);
+    // Shift goes up and Ctrl down while the other window has the input.
+    set_key_state_elsewhere(VK_SHIFT, false);
+    set_key_state_elsewhere(VK_CONTROL, true);
 
     SetForegroundWindow(host_window());
     ASSERT_TRUE(eventually([] { return window_has_focus(); }));
     sync_with_gui_thread();
     EXPECT_EQ(client_pixel(20, 22), with_caret);
-    // The Shift held while switching away no longer counts.
+    // The Shift released while away no longer counts, the Ctrl held does.
     post_key_down(VK_TAB);
-    EXPECT_EQ(codes_before_marker(), std::vector<int>{KEY_TAB});
+    set_key_state_elsewhere(VK_CONTROL, false);
+    post_key_down(VK_TAB);
+    EXPECT_EQ(codes_before_marker(), (std::vector<int>{KEY_CTRL_TAB, KEY_TAB}));
 
     UnhookWindowsHookEx(hook);
     SetCaretBlinkTime(blink);
