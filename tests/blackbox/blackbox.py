@@ -480,6 +480,7 @@ def case_fixed_size(s):
     """Neither maximizing (the manager's action, a double click on the title
     bar) nor sizing the frame changes the window or leaves a pixel stale."""
     own = s.window_id()
+    s.keys("Tab", "Tab")  # to the button: no blinking caret in the picture
     time.sleep(0.5)
     before = s.screen()
     x = s.client[0] + s.client[2] // 2
@@ -496,9 +497,16 @@ def case_fixed_size(s):
         code, out = probe(s.args, "rect", CAPTION)
         check(code == 0 and tuple(int(v) for v in out.split()) == s.client,
               f"after the {what} the client area is {out.strip()}, not {s.client}")
-        if s.screen() != before:
+        after = s.screen()
+        if after != before:
+            width, _, old_rows = read_ppm(before)
+            _, _, new_rows = read_ppm(after)
+            changed = [(x, y) for y, (a, b) in enumerate(zip(old_rows, new_rows))
+                       for x in range(width) if a[x] != b[x]]
+            xs, ys = [p[0] for p in changed], [p[1] for p in changed]
             s.save_screenshot("changed_by_" + what.replace(" ", "_"))
-            raise Failure(f"the {what} changed pixels of the screen")
+            raise Failure(f"the {what} changed {len(changed)} pixels of the screen, within "
+                          f"x {min(xs)}..{max(xs)}, y {min(ys)}..{max(ys)}")
     s.set_field(ADDRESS_FIELD, "no-such-host.invalid")
     s.click(BUTTON)
     s.wait_for_result(BAD_IP, 5)
