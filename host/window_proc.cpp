@@ -74,6 +74,39 @@ void paint(HWND window)
     EndPaint(window, &ps);
 }
 
+// While a button is down over the window, the window holds the mouse
+// capture, so that the release reaches it wherever the pointer is (positions
+// outside the client area are then negative or past its size). The system's
+// button state for the message's moment decides: a press message that
+// another program posted holds no button down, and with the capture the
+// window would get the real, released state with the next move.
+void follow_buttons_with_capture(HWND window, UINT message, WPARAM buttons)
+{
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+        int button = message == WM_LBUTTONDOWN ? VK_LBUTTON : VK_RBUTTON;
+        if (GetKeyState(button) < 0)
+            SetCapture(window);
+    } else if (!(buttons & (MK_LBUTTON | MK_RBUTTON)) && GetCapture() == window) {
+        ReleaseCapture();
+    }
+}
+
+// The capture went to another window (or the system took it away): the
+// releases will not come here, so the buttons count as released now.
+void release_buttons_on_capture_loss(HWND window, HWND new_capture)
+{
+    if (new_capture == window)
+        return;
+    bool was_down = false;
+    {
+        lock_scope guard(mouse_lock);
+        was_down = mouse_state.left != 0 || mouse_state.right != 0 || mouse_state.middle != 0;
+        mouse_state.left = mouse_state.right = mouse_state.middle = 0;
+    }
+    if (was_down)
+        post_mouse_wake();
+}
+
 } // namespace
 
 LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -125,6 +158,15 @@ LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         info->ptMinTrackSize.y = info->ptMaxTrackSize.y = host_state.fixed_height;
         return 0;
     }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        follow_buttons_with_capture(window, message, wparam);
+        break;
+    case WM_CAPTURECHANGED:
+        release_buttons_on_capture_loss(window, reinterpret_cast<HWND>(lparam));
+        break;
     case WM_WINDOWPOSCHANGING:
         if (keep_fixed_size(reinterpret_cast<WINDOWPOS*>(lparam)))
             give_back_size_later(window);

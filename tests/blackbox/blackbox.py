@@ -518,6 +518,8 @@ def case_release_outside(s):
     listener = open_listener()
     s.set_field(PORT_FIELD, str(listener.getsockname()[1]))
     s.set_field(ADDRESS_FIELD, "127.0.0.1")
+    s.keys("Tab", "Tab")  # the focus on the button, as after the press
+    time.sleep(0.3)
     released = s.grab(BUTTON)
     x = s.client[0] + BUTTON[0] + BUTTON[2] // 2
     y = s.client[1] + BUTTON[1] + BUTTON[3] // 2
