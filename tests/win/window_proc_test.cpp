@@ -1,7 +1,8 @@
 // The real main window under its window procedure: the fixed size against
 // every way of resizing it, geometry on minimise, restore and move, the caret
 // and the modifier flags across focus changes, the mouse capture while a
-// button is down, and the hand-over of repaint requests to the GUI thread. These cases need the desktop to themselves.
+// button is down, and the hand-over of repaint requests to the GUI thread.
+// These cases need the desktop to themselves.
 #include "host/zerud32.h"
 #include "tests/harness/loop_input.h"
 #include "tests/win/win_fixtures.h"
