@@ -125,6 +125,14 @@ class Session:
         check(self.client is not None, "the window did not appear")
         check(self.client[2:] == (300, 110), f"client area is {self.client[2:]}, not 300 x 110")
         self.wait_for_result("", 10)
+        if self.args.desktop == "wm":
+            # The manager gives a new window the focus shortly after mapping it.
+            own = self.window_id()
+            deadline = time.monotonic() + 5
+            while subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
+                                 text=True).stdout.strip() != own:
+                check(time.monotonic() < deadline, "the window did not get the focus")
+                time.sleep(0.05)
 
     def stop(self):
         for other in self.others:
