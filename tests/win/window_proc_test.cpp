@@ -392,13 +392,17 @@ TEST(MainWindow, ButtonReleasedOutsideTheWindowAndCaptureLossCountAsReleases)
     mouse_at(inside.x, inside.y, MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(eventually(left_button_down));
     // Here SendInput does not take the pointer out of the window while a
-    // button is down; SetCursorPos moves it as a hand does.
-    SetCursorPos(outside.x, outside.y);
-    int x = 0, y = 0;
-    EXPECT_TRUE(eventually([&] {
-        get_mouse_position(&x, &y);
-        return x == outside.x - inside.x + 10 && y == outside.y - inside.y + 10;
-    })) << "moves outside the window reach it while the button is down: " << x << ", " << y;
+    // button is down; SetCursorPos moves it as a hand does. The desktop may
+    // still replay the pointer's last position, so the move is repeated
+    // until it holds. Above and left of the window the positions are negative.
+    for (POINT to : {POINT{2, 2}, outside}) {
+        int x = 0, y = 0;
+        EXPECT_TRUE(eventually([&] {
+            SetCursorPos(to.x, to.y);
+            get_mouse_position(&x, &y);
+            return x == to.x - inside.x + 10 && y == to.y - inside.y + 10;
+        })) << "a move outside the window while the button is down: " << x << ", " << y;
+    }
     mouse_at(outside.x, outside.y, MOUSEEVENTF_LEFTUP);
     EXPECT_TRUE(eventually([] { return !left_button_down(); }));
 
