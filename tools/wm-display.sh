@@ -22,13 +22,17 @@ start_wm_display() {
 
   DISPLAY=$VELDRA_WM_DISPLAY openbox --sm-disable </dev/null >/dev/null 2>&1 &
   wm_pid=$!
-  local i
+  local i ready=""
   for i in $(seq 100); do
-    DISPLAY=$VELDRA_WM_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null \
-      | grep -q 'window id' && break
-    kill -0 "$wm_pid" 2>/dev/null || { echo "openbox ended at start" >&2; return 1; }
+    if DISPLAY=$VELDRA_WM_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null \
+        | grep -q 'window id'; then
+      ready=1
+      break
+    fi
+    kill -0 "$wm_pid" 2>/dev/null || break
     sleep 0.1
   done
+  [ -n "$ready" ] || { echo "openbox did not come up on $VELDRA_WM_DISPLAY" >&2; return 1; }
 
   export VELDRA_WM_PREFIX="$build_root/wineprefix-wm"
   mkdir -p "$VELDRA_WM_PREFIX"
