@@ -125,7 +125,9 @@ class Session:
         check(self.client is not None, "the window did not appear")
         check(self.client[2:] == (300, 110), f"client area is {self.client[2:]}, not 300 x 110")
         self.wait_for_result("", 10)
-        if self.args.desktop == "wm":
+        # Other scripts (the input soak) drive a session with arguments of
+        # their own, on the virtual desktop.
+        if getattr(self.args, "desktop", "virtual") == "wm":
             # The manager gives a new window the focus shortly after mapping it.
             own = self.window_id()
             deadline = time.monotonic() + 5
