@@ -12,7 +12,11 @@ namespace {
 constexpr int MAX_LOGGED_FORWARD_FAILURES = 100;
 constexpr int WHEEL_NOTCH = 120;
 
-// Modifier flags, local to the loop; cleared at start and on RESET_KEY_STATE.
+// Modifier flags, local to the loop; cleared at start and on RESET_KEY_STATE,
+// set and cleared by the modifier keys, and brought to the real state at
+// every key-down, so that a release or press that another window took (a
+// window manager's Alt+Tab, Shift held while the focus comes here) does not
+// change what later keys mean.
 key_modifiers modifiers = {false, false, false};
 
 // Set when a key-down with Alt held became a code. The default handling never
@@ -29,8 +33,10 @@ void set_modifier(WPARAM virtual_key, bool down)
 }
 
 // Returns true when the key-down became a key code (and is not dispatched).
-bool handle_key_down(WPARAM virtual_key)
+bool handle_key_down(WPARAM virtual_key, LPARAM key_data)
 {
+    modifiers = modifiers_at_key_down(static_cast<uint32_t>(key_data), GetKeyState(VK_SHIFT),
+                                      GetKeyState(VK_CONTROL), GetKeyState(VK_MENU));
     if (virtual_key == VK_SHIFT || virtual_key == VK_CONTROL || virtual_key == VK_MENU) {
         set_modifier(virtual_key, true);
         return false;
@@ -134,7 +140,7 @@ bool handle_message(const MSG& msg)
     switch (msg.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        return handle_key_down(msg.wParam);
+        return handle_key_down(msg.wParam, msg.lParam);
     case WM_KEYUP:
     case WM_SYSKEYUP:
         return handle_key_up(msg.wParam);

@@ -84,3 +84,10 @@ int translate_key_down(int virtual_key, key_modifiers mods)
             return code_for(row, mods);
     return 0;
 }
+
+key_modifiers modifiers_at_key_down(uint32_t key_data, int16_t shift_state, int16_t ctrl_state,
+                                    int16_t alt_state)
+{
+    constexpr uint32_t CONTEXT_CODE_BIT = 1u << 29;
+    return {shift_state < 0, ctrl_state < 0, (key_data & CONTEXT_CODE_BIT) != 0 || alt_state < 0};
+}

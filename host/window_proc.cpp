@@ -5,11 +5,45 @@
 // gives the rest to DefWindowProc. The window keeps the fixed outer size that
 // set_window_sizes recorded; its geometry goes to the application thread under
 // mouse_lock; painting runs with object_lock held.
+//
+// Fixed size under a window manager: on a user's own X display the manager,
+// not the system, sizes the frame (maximize, a drag of the frame), whatever
+// the tracking sizes say. The window refuses every new size it is asked to
+// take, and when the request came from outside (the manager, or a maximize
+// that is ignored) it asks for its own size again once the request is done,
+// which hands the fixed size, and the normal state, back to the manager.
 #include "host/host_state.h"
 
 #include "win/win_host.h"
 
 namespace {
+
+// Posted to the window itself; at most one is pending (GUI thread only).
+constexpr UINT GIVE_BACK_SIZE = 35604;
+bool give_back_pending = false;
+
+void give_back_size_later(HWND window)
+{
+    if (give_back_pending)
+        return;
+    give_back_pending = true;
+    while (!PostMessageA(window, GIVE_BACK_SIZE, 0, 0))
+        Sleep(0);
+}
+
+// Refuses a new size; returns true when one was asked for.
+bool keep_fixed_size(WINDOWPOS* pos)
+{
+    if ((pos->flags & SWP_NOSIZE) || IsIconic(pos->hwnd))
+        return false;
+    lock_scope guard(mouse_lock);
+    int width = host_state.fixed_width, height = host_state.fixed_height;
+    if (width == 0 || (pos->cx == width && pos->cy == height))
+        return false;
+    pos->cx = width;
+    pos->cy = height;
+    return true;
+}
 
 void record_geometry(UINT message)
 {
@@ -38,6 +72,39 @@ void paint(HWND window)
     HDC dc = BeginPaint(window, &ps);
     paint_window(dc, ps);
     EndPaint(window, &ps);
+}
+
+// While a button is down over the window, the window holds the mouse
+// capture, so that the release reaches it wherever the pointer is (positions
+// outside the client area are then negative or past its size). The system's
+// button state for the message's moment decides: a press message that
+// another program posted holds no button down, and with the capture the
+// window would get the real, released state with the next move.
+void follow_buttons_with_capture(HWND window, UINT message, WPARAM buttons)
+{
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+        int button = message == WM_LBUTTONDOWN ? VK_LBUTTON : VK_RBUTTON;
+        if (GetKeyState(button) < 0)
+            SetCapture(window);
+    } else if (!(buttons & (MK_LBUTTON | MK_RBUTTON)) && GetCapture() == window) {
+        ReleaseCapture();
+    }
+}
+
+// The capture went to another window (or the system took it away): the
+// releases will not come here, so the buttons count as released now.
+void release_buttons_on_capture_loss(HWND window, HWND new_capture)
+{
+    if (new_capture == window)
+        return;
+    bool was_down = false;
+    {
+        lock_scope guard(mouse_lock);
+        was_down = mouse_state.left != 0 || mouse_state.right != 0 || mouse_state.middle != 0;
+        mouse_state.left = mouse_state.right = mouse_state.middle = 0;
+    }
+    if (was_down)
+        post_mouse_wake();
 }
 
 } // namespace
@@ -91,10 +158,34 @@ LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         info->ptMinTrackSize.y = info->ptMaxTrackSize.y = host_state.fixed_height;
         return 0;
     }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        follow_buttons_with_capture(window, message, wparam);
+        break;
+    case WM_CAPTURECHANGED:
+        release_buttons_on_capture_loss(window, reinterpret_cast<HWND>(lparam));
+        break;
+    case WM_WINDOWPOSCHANGING:
+        if (keep_fixed_size(reinterpret_cast<WINDOWPOS*>(lparam)))
+            give_back_size_later(window);
+        break;
+    case GIVE_BACK_SIZE:
+        give_back_pending = false;
+        // Setting the window's own position again makes the system tell the
+        // manager the size and the state it has.
+        SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        return 0;
     case WM_SYSCOMMAND: {
         WPARAM command = wparam & 0xFFF0;
-        if (command == SC_SIZE || command == SC_MAXIMIZE)
+        if (command == SC_SIZE || command == SC_MAXIMIZE) {
+            // A manager that maximized the frame itself announces it so.
+            if (command == SC_MAXIMIZE)
+                give_back_size_later(window);
             return 0;
+        }
         break;
     }
     default:

@@ -12,6 +12,8 @@ build_root="${VELDRA_BUILD_DIR:-$root/build}"
 . "$root/tools/wine-env.sh"
 # shellcheck source=tools/remote-host.sh
 . "$root/tools/remote-host.sh"
+# shellcheck source=tools/wm-display.sh
+. "$root/tools/wm-display.sh"
 
 ip link set lo up
 if ip -o link show | grep -v ': lo:' | grep -q .; then
@@ -24,6 +26,7 @@ keeper_pid=""
 cleanup() {
   remote_host_stop
   [ -n "$keeper_pid" ] && { kill "$keeper_pid" 2>/dev/null || true; }
+  stop_wm_display
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
@@ -61,5 +64,6 @@ wine cmd /c "set /p keep=" <"$keeper_fifo" >/dev/null 2>&1 &
 keeper_pid=$!
 exec {keeper_fd}>"$keeper_fifo"
 rm -f "$keeper_fifo"
+start_wm_display
 
 "$@"

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Black-box tests of the built veldra.exe, driven as a user would drive it.
 
-The tool runs as its own process under Wine in the suite's virtual desktop;
+The tool runs as its own process under Wine, either in the suite's virtual
+desktop or (--desktop wm) as a plain X window under a real window manager, as
+on a user's own display (tools/wm-display.sh makes that display and prefix);
 input is real X keyboard and mouse events (xdotool), and results are read from
 the screen: the result line is compared pixel for pixel with a rendering of
 each expected text. Connections go to loopback listeners made here, inside
 the suite's network namespace, and to the remote test host that the test
 environment puts behind a slow link (tools/remote-host.sh).
 
-Usage: blackbox.py --exe VELDRA --probe PROBE --artifacts DIR CASE
+Usage: blackbox.py --exe VELDRA --probe PROBE --artifacts DIR [--desktop wm] CASE
 """
 import argparse
 import os
@@ -111,6 +113,7 @@ class Session:
         # The tool's environment; None: the suite's own.
         self.env = None
         self.typed_port = "12000"
+        self.others = []
 
     # ------------------------------------------------------------ process
     def start(self):
@@ -127,8 +130,21 @@ class Session:
         check(self.client is not None, "the window did not appear")
         check(self.client[2:] == (300, 110), f"client area is {self.client[2:]}, not 300 x 110")
         self.wait_for_result("", 10)
+        # Other scripts (the input soak) drive a session with arguments of
+        # their own, on the virtual desktop.
+        if getattr(self.args, "desktop", "virtual") == "wm":
+            # The manager gives a new window the focus shortly after mapping it.
+            own = self.window_id()
+            deadline = time.monotonic() + 5
+            while subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
+                                 text=True).stdout.strip() != own:
+                check(time.monotonic() < deadline, "the window did not get the focus")
+                time.sleep(0.05)
 
     def stop(self):
+        for other in self.others:
+            other.kill()
+            other.wait()
         if self.process is not None and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
@@ -151,9 +167,16 @@ class Session:
     def save_screenshot(self, name):
         path = os.path.join(self.args.artifacts, name + ".png")
         x, y, w, h = self.client
-        subprocess.run(["import", "-window", "root", "-crop", f"{w + 8}x{h + 27}+{x - 4}+{y - 23}",
-                        "+repage", path], check=True)
+        left, top = max(x - 4, 0), max(y - 23, 0)
+        subprocess.run(["import", "-window", "root", "-crop",
+                        f"{x + w + 4 - left}x{y + h + 4 - top}+{left}+{top}", "+repage", path],
+                       check=True)
         return path
+
+    def screen(self):
+        """The whole screen, as the raw bytes of a picture."""
+        return subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                              capture_output=True, check=True).stdout
 
     def rendering(self, text):
         if text not in self.rendered:
@@ -192,6 +215,13 @@ class Session:
         y = self.client[1] + rect[1] + rect[3] // 2
         self.xdotool("mousemove", str(x), str(y), "mousedown", button, "sleep", "0.15",
                      "mouseup", button)
+
+    def instant_click(self, rect):
+        """A click whose press and release come back to back, as a touchpad's
+        tap or an automation tool sends it."""
+        x = self.client[0] + rect[0] + rect[2] // 2
+        y = self.client[1] + rect[1] + rect[3] // 2
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
 
     def keys(self, *names):
         self.xdotool("key", "--delay", "30", *names)
@@ -241,6 +271,34 @@ class Session:
         self.set_field(PORT_FIELD, str(port))
         self.typed_port = str(port)
         self.click(BUTTON)
+
+    def wait_for_change(self, rect, before, timeout, what):
+        deadline = time.monotonic() + timeout
+        while self.grab(rect) == before:
+            check(time.monotonic() < deadline, what)
+            time.sleep(0.05)
+
+    # ------------------------------------------------------------ window manager
+    def window_id(self):
+        out = subprocess.run(["xdotool", "search", "--name", f"^{CAPTION}$"],
+                             capture_output=True, text=True).stdout.split()
+        check(len(out) == 1, f"{len(out)} X windows are named {CAPTION!r}")
+        return out[0]
+
+    def other_window(self):
+        """A second X window, which takes the focus when it appears; ended with
+        the session."""
+        self.others.append(subprocess.Popen(["xmessage", "-title", "other", "other window"],
+                                            **QUIET))
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            out = subprocess.run(["xdotool", "search", "--name", "^other$"],
+                                 capture_output=True, text=True).stdout.split()
+            if out and subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
+                                      text=True).stdout.strip() == out[0]:
+                return out[0]
+            time.sleep(0.1)
+        raise Failure("the other window did not appear with the focus")
 
 
 # ---------------------------------------------------------------- peers
@@ -481,6 +539,154 @@ def case_trace_log(s):
     s.press_test(remote["host"], remote["refused"])
     s.wait_for_result(CLOSED, 5)
     check(os.listdir(log_dir) == ["veldra.log"], f"files beside the log: {os.listdir(log_dir)}")
+# ------------------------------------------------- under a window manager
+
+def clear_field(s, rect):
+    s.click(rect)
+    s.keys("End")
+    s.xdotool("key", "--delay", "10", "--repeat", "70", "BackSpace")
+
+
+def address_after_typing(s, text):
+    """What the address field shows once the text is typed into it and the
+    focus has moved on (so that no caret is in the picture)."""
+    s.type(text)
+    s.keys("Tab")
+    time.sleep(0.3)
+    return s.grab(ADDRESS_FIELD)
+
+
+def check_letters_after(s, disturb):
+    """Letters typed after the disturbance show as they do in a fresh window."""
+    clear_field(s, ADDRESS_FIELD)
+    expected = address_after_typing(s, "ef")
+    clear_field(s, ADDRESS_FIELD)
+    disturb()
+    check(address_after_typing(s, "ef") == expected, "the letters typed did not reach the field")
+
+
+def case_alt_space_menu(s):
+    """The manager's window menu takes the Alt release."""
+    def menu():
+        s.keys("alt+space")
+        time.sleep(0.5)
+        s.keys("Escape")
+        time.sleep(0.3)
+    check_letters_after(s, menu)
+
+
+def case_alt_tab_cycle(s):
+    """Alt held over a Tab cycle that ends on the window."""
+    s.other_window()
+
+    def cycle():
+        s.xdotool("keydown", "alt", "sleep", "0.1", "key", "Tab", "sleep", "0.3", "key", "Tab",
+                  "sleep", "0.3", "keyup", "alt")
+        time.sleep(0.3)
+    check_letters_after(s, cycle)
+
+
+def case_shift_held_on_focus(s):
+    """Shift goes down in another window; Tab once this window has the focus
+    moves back."""
+    own = s.window_id()
+    other = s.other_window()
+    s.click(PORT_FIELD)
+    s.xdotool("windowactivate", "--sync", other)
+    time.sleep(0.3)
+    address, port = s.grab(ADDRESS_FIELD), s.grab(PORT_FIELD)
+    s.xdotool("keydown", "shift", "sleep", "0.1", "windowactivate", "--sync", own)
+    time.sleep(0.3)
+    s.xdotool("key", "Tab", "sleep", "0.1", "keyup", "shift")
+    # Shift+Tab led to the address field; two Tabs move on to the button, so
+    # that no caret is in either field when they are compared.
+    s.type("9")
+    s.keys("Tab", "Tab")
+    time.sleep(0.3)
+    s.wait_for_change(ADDRESS_FIELD, address, 2, "Shift+Tab did not move back to the address field")
+    check(s.grab(PORT_FIELD) == port, "the port field changed")
+
+
+def case_fixed_size(s):
+    """Neither maximizing (the manager's action, a double click on the title
+    bar) nor sizing the frame changes the window or leaves a pixel stale."""
+    own = s.window_id()
+    s.keys("Tab", "Tab")  # to the button: no blinking caret in the picture
+    time.sleep(0.5)
+    before = s.screen()
+    x = s.client[0] + s.client[2] // 2
+    actions = (
+        ("maximize", ["wmctrl", "-i", "-r", own, "-b", "add,maximized_vert,maximized_horz"]),
+        ("double click on the title bar",
+         ["xdotool", "mousemove", str(x), str(s.client[1] - 8), "click", "--repeat", "2",
+          "--delay", "80", "1", "mousemove", "1010", "750"]),
+        ("frame resize", ["xdotool", "windowsize", own, "640", "400"]),
+    )
+    for what, command in actions:
+        subprocess.run(command, check=True, **QUIET)
+        time.sleep(1)
+        code, out = probe(s.args, "rect", CAPTION)
+        check(code == 0 and tuple(int(v) for v in out.split()) == s.client,
+              f"after the {what} the client area is {out.strip()}, not {s.client}")
+        after = s.screen()
+        if after != before:
+            width, _, old_rows = read_ppm(before)
+            _, _, new_rows = read_ppm(after)
+            changed = [(x, y) for y, (a, b) in enumerate(zip(old_rows, new_rows))
+                       for x in range(width) if a[x] != b[x]]
+            xs, ys = [p[0] for p in changed], [p[1] for p in changed]
+            s.save_screenshot("changed_by_" + what.replace(" ", "_"))
+            raise Failure(f"the {what} changed {len(changed)} pixels of the screen, within "
+                          f"x {min(xs)}..{max(xs)}, y {min(ys)}..{max(ys)}")
+    s.set_field(ADDRESS_FIELD, "no-such-host.invalid")
+    s.click(BUTTON)
+    s.wait_for_result(BAD_IP, 5)
+
+
+def case_release_outside(s):
+    """A press on TEST released outside the window: the result and the
+    released look at once, and keys typed next are handled at once."""
+    listener = open_listener()
+    s.set_field(PORT_FIELD, str(listener.getsockname()[1]))
+    s.set_field(ADDRESS_FIELD, "127.0.0.1")
+    s.keys("Tab", "Tab")  # the focus on the button, as after the press
+    time.sleep(0.3)
+    released = s.grab(BUTTON)
+    x = s.client[0] + BUTTON[0] + BUTTON[2] // 2
+    y = s.client[1] + BUTTON[1] + BUTTON[3] // 2
+    s.xdotool("mousemove", str(x), str(y), "mousedown", "1", "sleep", "0.3",
+              "mousemove", "1000", "740", "sleep", "0.3", "mouseup", "1")
+    s.wait_for_result(OK, 2)
+    deadline = time.monotonic() + 2
+    while s.grab(BUTTON) != released:
+        check(time.monotonic() < deadline, "TEST stays drawn pressed")
+        time.sleep(0.05)
+    field = s.grab(ADDRESS_FIELD)
+    s.keys("Tab")  # from the button to the address field
+    s.type("9")
+    s.keys("Tab")
+    s.wait_for_change(ADDRESS_FIELD, field, 2, "a key typed after the release was not handled")
+    s.wait_for_result("", 2)
+
+
+def case_instant_clicks(s):
+    """Clicks with no hold at all, into the port field and on TEST."""
+    listener = open_listener()
+    port = str(listener.getsockname()[1])
+    s.set_field(PORT_FIELD, port)
+    s.set_field(ADDRESS_FIELD, "127.0.0.1")
+    for i in range(8):
+        s.instant_click(BUTTON)
+        s.wait_for_result(OK, 3)
+        # The click must put the focus in the port field: the key typed next
+        # clears the result only there.
+        s.instant_click(PORT_FIELD)
+        s.keys("End", "BackSpace")
+        s.type(port[-1])
+        try:
+            s.wait_for_result("", 2)
+        except Failure:
+            raise Failure(f"instant click {i + 1} into the port field did not take the focus")
 
 
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
@@ -491,8 +697,18 @@ def main():
     parser.add_argument("--exe", required=True)
     parser.add_argument("--probe", required=True)
     parser.add_argument("--artifacts", required=True)
+    parser.add_argument("--desktop", choices=("virtual", "wm"), default="virtual")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
+    if args.desktop == "wm":
+        # Every program started from here (Wine, xdotool, import) uses the
+        # display with the window manager and its prefix.
+        for name, value in (("DISPLAY", "VELDRA_WM_DISPLAY"), ("WINEPREFIX", "VELDRA_WM_PREFIX")):
+            if not os.environ.get(value):
+                print(f"FAILED: {value} is not set: run this in the test environment")
+                return 1
+            os.environ[name] = os.environ[value]
+        args.artifacts = os.path.join(args.artifacts, "wm")
     os.makedirs(args.artifacts, exist_ok=True)
     session = Session(args)
     try:

@@ -14,3 +14,16 @@ foreach(case open_and_refused silent_peer addresses ports editing_and_pressing c
                    --artifacts ${CMAKE_BINARY_DIR}/blackbox-artifacts ${case})
   set_tests_properties(blackbox.${case} PROPERTIES RUN_SERIAL TRUE TIMEOUT 120 LABELS blackbox)
 endforeach()
+
+# The same cases and those that only a window manager brings about, on a
+# display with a real window manager and no virtual desktop, as ./run starts
+# the tool on a user's display (tools/wm-display.sh).
+foreach(case open_and_refused silent_peer addresses ports editing_and_pressing close
+        close_during_attempt remote trace_log alt_space_menu alt_tab_cycle shift_held_on_focus fixed_size
+        release_outside instant_clicks)
+  add_test(NAME blackbox_wm.${case}
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/blackbox/blackbox.py
+                   --exe $<TARGET_FILE:veldra> --probe $<TARGET_FILE:probe>
+                   --artifacts ${CMAKE_BINARY_DIR}/blackbox-artifacts --desktop wm ${case})
+  set_tests_properties(blackbox_wm.${case} PROPERTIES RUN_SERIAL TRUE TIMEOUT 120 LABELS blackbox)
+endforeach()

@@ -12,6 +12,49 @@ void post_to_window(UINT message, WPARAM wparam, LPARAM lparam)
 
 namespace {
 
+// A harness-only message: the hook below turns it into a key-state change and
+// the loop gets WM_NULL in its place.
+constexpr UINT SET_KEY_STATE_MESSAGE = WM_APP + 0x3F0;
+
+bool is_modifier(WPARAM virtual_key)
+{
+    return virtual_key == VK_SHIFT || virtual_key == VK_CONTROL || virtual_key == VK_MENU;
+}
+
+void set_own_key_state(WPARAM virtual_key, bool down)
+{
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[virtual_key] = down ? 0x80 : 0;
+    SetKeyboardState(state);
+}
+
+// Runs on the GUI thread as each message is taken from its queue, before the
+// loop sees it: where a real key message would set the key state.
+LRESULT CALLBACK follow_key_state(int code, WPARAM removal, LPARAM lparam)
+{
+    auto* msg = reinterpret_cast<MSG*>(lparam);
+    if (code == HC_ACTION && removal == PM_REMOVE) {
+        UINT m = msg->message;
+        if (m == SET_KEY_STATE_MESSAGE) {
+            set_own_key_state(msg->wParam, msg->lParam != 0);
+            msg->message = WM_NULL;
+        } else if ((m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP) &&
+                   is_modifier(msg->wParam)) {
+            set_own_key_state(msg->wParam, m == WM_KEYDOWN || m == WM_SYSKEYDOWN);
+        }
+    }
+    return CallNextHookEx(nullptr, code, removal, lparam);
+}
+
+void follow_key_state_once()
+{
+    static HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, follow_key_state, nullptr,
+                                          GetWindowThreadProcessId(host_window(), nullptr));
+    if (hook == nullptr)
+        ADD_FAILURE() << "the key-state hook could not be set";
+}
+
 LPARAM key_lparam(bool alt_context, bool up)
 {
     LPARAM lparam = 1;
@@ -26,14 +69,22 @@ LPARAM key_lparam(bool alt_context, bool up)
 
 void post_key_down(int virtual_key, bool alt_context)
 {
+    follow_key_state_once();
     post_to_window(alt_context ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(virtual_key),
                    key_lparam(alt_context, false));
 }
 
 void post_key_up(int virtual_key, bool alt_context)
 {
+    follow_key_state_once();
     post_to_window(alt_context ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(virtual_key),
                    key_lparam(alt_context, true));
+}
+
+void set_key_state_elsewhere(int virtual_key, bool down)
+{
+    follow_key_state_once();
+    post_to_window(SET_KEY_STATE_MESSAGE, static_cast<WPARAM>(virtual_key), down ? 1 : 0);
 }
 
 std::vector<int> codes_before_marker()

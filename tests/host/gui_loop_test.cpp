@@ -69,7 +69,8 @@ TEST(GuiLoop, CharactersAreConvertedToOem)
 
 TEST(GuiLoop, F10DoesNotOpenTheSystemMenu)
 {
-    post_key_down(VK_F10, true);
+    // F10 comes as a system key-down, without Alt in its context code.
+    post_to_window(WM_SYSKEYDOWN, VK_F10, 1);
     EXPECT_EQ(codes_before_marker(), codes{KEY_F10});
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
@@ -99,12 +100,37 @@ TEST(GuiLoop, AltDigitGivesNoCode)
     EXPECT_EQ(codes_before_marker(), codes{});
 }
 
-TEST(GuiLoop, ResetKeyStateClearsTheModifiers)
+// The window manager takes a key message: the key state changes, the loop
+// never sees the message.
+TEST(GuiLoop, ModifiersFollowTheKeyStateOfEachKeyDown)
 {
+    // Alt+Tab in the manager: the Alt press came here, the release did not.
+    post_key_down(VK_MENU, true);
+    set_key_state_elsewhere(VK_MENU, false);
+    post_key_down(VK_HOME);
+    post_key_down('E');
+    // The letter's character follows the marker, which was posted before it.
+    EXPECT_EQ(codes_before_marker(), codes{KEY_HOME});
+    EXPECT_EQ(codes_before_marker(), codes{'e'});
+    // Shift pressed while another window had the input, Ctrl released there.
+    post_key_down(VK_CONTROL);
+    set_key_state_elsewhere(VK_CONTROL, false);
+    set_key_state_elsewhere(VK_SHIFT, true);
+    post_key_down(VK_TAB);
+    post_key_down(VK_BACK);
+    set_key_state_elsewhere(VK_SHIFT, false);
+    EXPECT_EQ(codes_before_marker(), (codes{KEY_SHIFT_TAB, KEY_BACKSPACE}));
+}
+
+TEST(GuiLoop, ShiftStillDownAfterResetKeyStateCounts)
+{
+    // The focus came back while Shift was held.
     post_key_down(VK_SHIFT);
     post_to_window(RESET_KEY_STATE, 0, 0);
     post_key_down(VK_TAB);
-    EXPECT_EQ(codes_before_marker(), codes{KEY_TAB});
+    post_key_up(VK_SHIFT);
+    post_key_down(VK_TAB);
+    EXPECT_EQ(codes_before_marker(), (codes{KEY_SHIFT_TAB, KEY_TAB}));
 }
 
 TEST(GuiLoop, MouseMessagesUpdateStateAndPostOneWake)

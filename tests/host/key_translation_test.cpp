@@ -98,4 +98,33 @@ TEST(KeyTranslation, FunctionKeyRangesAreContiguous)
         EXPECT_EQ(translate_key_down(65 + i, SCA), KEY_ALT_A - i);
 }
 
+TEST(KeyTranslation, ModifiersComeFromTheKeyDownItself)
+{
+    constexpr uint32_t PLAIN = 0x001E0001, ALT_CONTEXT = PLAIN | (1u << 29);
+    constexpr int16_t UP = 0, TOGGLED = 1, DOWN = -128, DOWN_TOGGLED = -127;
+    struct state_case {
+        const char* what;
+        uint32_t key_data;
+        int16_t shift, ctrl, alt;
+        key_modifiers expected;
+    };
+    const state_case cases[] = {
+        {"nothing down", PLAIN, UP, UP, UP, N},
+        {"a toggle bit alone is not down", PLAIN, TOGGLED, TOGGLED, TOGGLED, N},
+        {"Shift down", PLAIN, DOWN, UP, UP, S},
+        {"Ctrl down and toggled", PLAIN, UP, DOWN_TOGGLED, UP, C},
+        {"Alt from the context code", ALT_CONTEXT, UP, UP, UP, A},
+        {"Alt from the key state (Ctrl+Alt keys)", PLAIN, UP, DOWN, DOWN, CA},
+        {"all three", ALT_CONTEXT, DOWN, DOWN, DOWN, SCA},
+        // A repeat (bit 30) or a release bit does not stand for Alt.
+        {"other bits of the key data", PLAIN | (1u << 30) | (1u << 31) | (1u << 24), UP, UP, UP, N},
+    };
+    for (const state_case& c : cases) {
+        key_modifiers got = modifiers_at_key_down(c.key_data, c.shift, c.ctrl, c.alt);
+        EXPECT_EQ(got.shift, c.expected.shift) << c.what;
+        EXPECT_EQ(got.ctrl, c.expected.ctrl) << c.what;
+        EXPECT_EQ(got.alt, c.expected.alt) << c.what;
+    }
+}
+
 } // namespace

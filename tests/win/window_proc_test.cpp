@@ -1,7 +1,8 @@
 // The real main window under its window procedure: the fixed size against
 // every way of resizing it, geometry on minimise, restore and move, the caret
-// and the modifier flags across focus changes, and the hand-over of repaint
-// requests to the GUI thread. These cases need the desktop to themselves.
+// and the modifier flags across focus changes, the mouse capture while a
+// button is down, and the hand-over of repaint requests to the GUI thread.
+// These cases need the desktop to themselves.
 #include "host/zerud32.h"
 #include "tests/harness/loop_input.h"
 #include "tests/win/win_fixtures.h"
@@ -301,7 +302,7 @@ bool window_has_focus()
     return info.hwndFocus == host_window();
 }
 
-TEST(MainWindow, FocusChangesHideAndShowTheCaretAndClearModifiers)
+TEST(MainWindow, FocusChangesHideAndShowTheCaretAndModifiersFollowTheKeyState)
 {
     show_application_window();
     UINT blink = GetCaretBlinkTime();
@@ -325,14 +326,19 @@ TEST(MainWindow, FocusChangesHideAndShowTheCaretAndClearModifiers)
     ASSERT_TRUE(eventually([] { return !window_has_focus(); }));
     sync_with_gui_thread();
     EXPECT_EQ(client_pixel(20, 22), plain);
+    // Shift goes up and Ctrl down while the other window has the input.
+    set_key_state_elsewhere(VK_SHIFT, false);
+    set_key_state_elsewhere(VK_CONTROL, true);
 
     SetForegroundWindow(host_window());
     ASSERT_TRUE(eventually([] { return window_has_focus(); }));
     sync_with_gui_thread();
     EXPECT_EQ(client_pixel(20, 22), with_caret);
-    // The Shift held while switching away no longer counts.
+    // The Shift released while away no longer counts, the Ctrl held does.
     post_key_down(VK_TAB);
-    EXPECT_EQ(codes_before_marker(), std::vector<int>{KEY_TAB});
+    set_key_state_elsewhere(VK_CONTROL, false);
+    post_key_down(VK_TAB);
+    EXPECT_EQ(codes_before_marker(), (std::vector<int>{KEY_CTRL_TAB, KEY_TAB}));
 
     UnhookWindowsHookEx(hook);
     SetCaretBlinkTime(blink);
@@ -364,6 +370,51 @@ TEST(MainWindow, FocusGainLetsTheNextMouseMessageWake)
     post_to_window(WM_MOUSEMOVE, 0, MAKELPARAM(7, 7));
     codes_before_marker();
     EXPECT_EQ(count_pending(WAKE_MOUSE), 1);
+}
+
+bool left_button_down()
+{
+    int left = 0, middle = 0, right = 0;
+    get_mouse_buttons(&left, &middle, &right);
+    return left != 0;
+}
+
+TEST(MainWindow, ButtonReleasedOutsideTheWindowAndCaptureLossCountAsReleases)
+{
+    show_application_window();
+    POINT inside = {10, 10};
+    ClientToScreen(host_window(), &inside);
+    const POINT outside = {620, 460};
+    RECT outer = window_rect();
+    ASSERT_FALSE(PtInRect(&outer, outside));
+
+    // A press inside, a move and the release outside: the window sees both.
+    mouse_at(inside.x, inside.y, MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(eventually(left_button_down));
+    // Here SendInput does not take the pointer out of the window while a
+    // button is down; SetCursorPos moves it as a hand does. The desktop may
+    // still replay the pointer's last position, so the move is repeated
+    // until it holds. Above and left of the window the positions are negative.
+    for (POINT to : {POINT{2, 2}, outside}) {
+        int x = 0, y = 0;
+        EXPECT_TRUE(eventually([&] {
+            SetCursorPos(to.x, to.y);
+            get_mouse_position(&x, &y);
+            return x == to.x - inside.x + 10 && y == to.y - inside.y + 10;
+        })) << "a move outside the window while the button is down: " << x << ", " << y;
+    }
+    mouse_at(outside.x, outside.y, MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(eventually([] { return !left_button_down(); }));
+
+    // The capture taken away while the button is down (as the system does for
+    // a window that appears over it) releases the buttons and wakes.
+    mouse_at(inside.x, inside.y, MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(eventually(left_button_down));
+    take_mouse_wakes();
+    SendMessageA(host_window(), WM_CANCELMODE, 0, 0);
+    EXPECT_FALSE(left_button_down());
+    EXPECT_EQ(count_pending(WAKE_MOUSE), 1);
+    mouse_at(inside.x, inside.y, MOUSEEVENTF_LEFTUP);
 }
 
 TEST(RepaintFlush, EmptyTableReportsThePaintDoneAtOnce)

@@ -1,0 +1,71 @@
+# Sourced by in-test-env.sh: a second display as a user's own desktop is, for
+# the black-box tests that run there too. It has its own Xvfb with openbox as
+# the window manager, and its own Wine prefix without a virtual desktop, so
+# that the tool is a plain X window that the manager frames, places and may
+# try to size, exactly as ./run starts it on a user's display. The prefix's
+# wineserver is started here, inside the test namespace. Expects $root,
+# $build_root and the functions of wine-env.sh.
+# Exports VELDRA_WM_DISPLAY and VELDRA_WM_PREFIX; stop_wm_display ends what
+# start_wm_display started, by PID.
+
+wm_xvfb_pid=""
+wm_pid=""
+wm_keeper_pid=""
+
+start_wm_display() {
+  local own_display=$DISPLAY own_xvfb_pid=$xvfb_pid
+  start_xvfb
+  wm_xvfb_pid=$xvfb_pid
+  export VELDRA_WM_DISPLAY=$DISPLAY
+  xvfb_pid=$own_xvfb_pid
+  export DISPLAY=$own_display
+
+  DISPLAY=$VELDRA_WM_DISPLAY openbox --sm-disable </dev/null >/dev/null 2>&1 &
+  wm_pid=$!
+  local i ready=""
+  for i in $(seq 100); do
+    if DISPLAY=$VELDRA_WM_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null \
+        | grep -q 'window id'; then
+      ready=1
+      break
+    fi
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$ready" ] || { echo "openbox did not come up on $VELDRA_WM_DISPLAY" >&2; return 1; }
+
+  export VELDRA_WM_PREFIX="$build_root/wineprefix-wm"
+  mkdir -p "$VELDRA_WM_PREFIX"
+  (
+    export WINEPREFIX=$VELDRA_WM_PREFIX DISPLAY=$VELDRA_WM_DISPLAY
+    if ! wineserver -p10 >/dev/null 2>&1; then
+      echo "a wineserver outside the test namespace already serves $WINEPREFIX;" >&2
+      echo "stop it with: WINEPREFIX=$WINEPREFIX wineserver -k" >&2
+      exit 1
+    fi
+    ensure_wine_prefix
+    wineserver -p10 >/dev/null 2>&1 || true
+  ) || return 1
+
+  # As on the main display, one idle program keeps the prefix's helper
+  # processes up for the whole run; it ends with the FIFO's writer.
+  local fifo
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  WINEPREFIX=$VELDRA_WM_PREFIX DISPLAY=$VELDRA_WM_DISPLAY \
+    wine cmd /c "set /p keep=" <"$fifo" >/dev/null 2>&1 &
+  wm_keeper_pid=$!
+  exec {wm_keeper_fd}>"$fifo"
+  rm -f "$fifo"
+}
+
+stop_wm_display() {
+  [ -n "$wm_keeper_pid" ] && { kill "$wm_keeper_pid" 2>/dev/null || true; }
+  if [ -n "${VELDRA_WM_PREFIX:-}" ]; then
+    WINEPREFIX=$VELDRA_WM_PREFIX wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX=$VELDRA_WM_PREFIX wineserver -w >/dev/null 2>&1 || true
+  fi
+  [ -n "$wm_pid" ] && { kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; }
+  [ -n "$wm_xvfb_pid" ] && { kill "$wm_xvfb_pid" 2>/dev/null; wait "$wm_xvfb_pid" 2>/dev/null; }
+  true
+}
