@@ -295,8 +295,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                 REQUIRE(c >= 0 && c < line.length);
                 return column_width(displayed, c);
             });
-            REQUIRE(column >= line.scroll);
-            REQUIRE(column <= (line.scroll > line.length ? line.scroll : line.length));
+            // Within the content, and not left of the view unless the view
+            // starts past the content.
+            REQUIRE(column <= line.length);
+            REQUIRE(column >= (line.scroll < line.length ? line.scroll : line.length));
             line.cursor = column;
             m.cursor = column;
         } else if (code == PICK_PASTE) {

@@ -74,11 +74,14 @@ scroll_result scroll_for_cursor(int32_t scroll, int32_t cursor, int32_t visible_
 
 // The column before which a click at x (pixels from the field's left edge)
 // puts the cursor: before a character clicked on its left half, after it on
-// its right half, and at the end of the content right of the text.
+// its right half, and at the end of the content right of the text, also when
+// the field is scrolled past the content (never onto virtual blanks).
 // width(c) measures column c of the displayed form.
 template <typename char_width>
 int32_t clicked_column(int32_t scroll, int32_t length, int32_t x, char_width width)
 {
+    if (scroll >= length)
+        return length;
     int32_t column = scroll;
     int32_t left = EDIT_TEXT_LEFT;
     while (column < length) {

@@ -54,25 +54,28 @@ void wait_for_mouse_buttons_up()
         wait_for_input(WAIT_MOUSE, 0);
 }
 
+// Every screen, not only the top one: a button pressed just before a nested
+// screen was created stays visible below it.
 void release_pressed_buttons()
 {
-    win_screen& screen = *top_screen;
-    auto for_each_pressed = [&screen](auto&& act) {
-        win_object* object = screen.first;
-        for (int32_t i = 0; i < screen.object_count; ++i, object = object->next) {
-            if (object->kind == OBJ_BUTTON &&
-                std::atomic_ref<int32_t>(object->pressed).load() != 0)
-                act(*object);
+    auto for_each_pressed = [](auto&& act) {
+        for (win_screen* screen = top_screen; screen != nullptr; screen = screen->next) {
+            win_object* object = screen->first;
+            for (int32_t i = 0; i < screen->object_count; ++i, object = object->next) {
+                if (object->kind == OBJ_BUTTON &&
+                    std::atomic_ref<int32_t>(object->pressed).load() != 0)
+                    act(*screen, *object);
+            }
         }
     };
     bool any = false;
-    for_each_pressed([&any](win_object&) { any = true; });
+    for_each_pressed([&any](win_screen&, win_object&) { any = true; });
     if (!any)
         return;
     wait_for_mouse_buttons_up();
-    for_each_pressed([](win_object& button) {
+    for_each_pressed([](win_screen& screen, win_object& button) {
         std::atomic_ref<int32_t>(button.pressed).store(0);
-        request_object_repaint(button);
+        request_screen_object_repaint(screen, button);
     });
     flush_repaints();
 }
