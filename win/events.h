@@ -90,8 +90,8 @@ void transfer_focus(win_object* old_focus, win_object* new_focus);
 void execute_object_click(win_object& object, int32_t x, int32_t y);
 // letter: 'A'..'Z'. Searches from the object after the focus; null for none.
 win_object* find_hotkey_object(char letter);
-// The edit field or button under the last reported press, with the point relative to
-// its top-left; null for none.
+// The edit field or button where the last reported press went down, with
+// that point relative to its top-left; null for none.
 win_object* hit_test(int32_t* x, int32_t* y);
 // Draws the button pressed and waits until it is seen (or cannot be) and the
 // mouse buttons are up.
