@@ -41,6 +41,9 @@ void hand_back_wakes(int flags, int received)
         }
     }
     if (received & WAIT_MOUSE) {
+        // A mouse message that finds the pair unequal here posts no wake, but
+        // the caller reads the mouse state only after this store and so sees
+        // what that message changed.
         if (flags & WAIT_MOUSE)
             mouse_wakes_taken.store(mouse_wakes_posted.load());
         else
