@@ -14,6 +14,7 @@
 #include "host/key_codes.h"
 #include "win/edit_line_ops.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -246,10 +247,14 @@ void check_scroll(edit_line& line, int32_t visible_width)
     };
     int32_t before = line.scroll;
     scroll_result r = scroll_for_cursor(line.scroll, line.cursor, visible_width, width);
+    int by_scroll = measured;
     REQUIRE(r.scroll >= 0 && r.scroll <= line.cursor);
     REQUIRE(r.scroll == line.cursor || width(r.scroll, line.cursor) < visible_width);
-    // One measurement per column scrolled, and one to find out.
-    REQUIRE(measured <= (line.cursor > before ? line.cursor - before : 0) + 2);
+    // Scrolled no further than needed.
+    REQUIRE(!r.redraw || r.scroll <= before || width(r.scroll - 1, line.cursor) >= visible_width);
+    // One measurement to find out, then the range of columns halved.
+    uint32_t columns = line.cursor > before ? static_cast<uint32_t>(line.cursor - before) : 0;
+    REQUIRE(by_scroll <= 1 + static_cast<int>(std::bit_width(columns)));
     REQUIRE(r.redraw == (r.scroll != before));
     line.scroll = r.scroll;
 }
@@ -295,8 +300,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                 REQUIRE(c >= 0 && c < line.length);
                 return column_width(displayed, c);
             });
-            REQUIRE(column >= line.scroll);
-            REQUIRE(column <= (line.scroll > line.length ? line.scroll : line.length));
+            // Within the content, and not left of the view unless the view
+            // starts past the content.
+            REQUIRE(column <= line.length);
+            REQUIRE(column >= (line.scroll < line.length ? line.scroll : line.length));
             line.cursor = column;
             m.cursor = column;
         } else if (code == PICK_PASTE) {

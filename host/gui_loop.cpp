@@ -69,6 +69,13 @@ void handle_char(WPARAM character)
     post_key(static_cast<unsigned char>(oem));
 }
 
+void count_press(mouse_press_count& presses)
+{
+    ++presses.count;
+    presses.x = mouse_state.x;
+    presses.y = mouse_state.y;
+}
+
 void handle_mouse(UINT message, WPARAM wparam, LPARAM lparam)
 {
     {
@@ -78,6 +85,10 @@ void handle_mouse(UINT message, WPARAM wparam, LPARAM lparam)
         mouse_state.left = (wparam & MK_LBUTTON) ? 1 : 0;
         mouse_state.right = (wparam & MK_RBUTTON) ? 1 : 0;
         mouse_state.middle = (wparam & MK_MBUTTON) ? 1 : 0;
+        if (message == WM_LBUTTONDOWN)
+            count_press(mouse_state.left_presses);
+        else if (message == WM_RBUTTONDOWN)
+            count_press(mouse_state.right_presses);
     }
     post_mouse_wake();
     // Every move restores the normal cursor, also after the hourglass.

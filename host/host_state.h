@@ -59,6 +59,9 @@ struct mouse_state_record {
     int16_t x, y;
     uint16_t left, middle, right;
     int16_t wheel_notches;
+    // Counted on every button-down message, so that a click whose release
+    // comes before the application looks is still seen.
+    mouse_press_count left_presses, right_presses;
 };
 struct window_geometry_record {
     int32_t left, top, width, height;

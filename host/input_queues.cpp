@@ -82,6 +82,13 @@ void get_mouse_position(int* x, int* y)
     *y = mouse_state.y;
 }
 
+void get_mouse_presses(mouse_press_count* left, mouse_press_count* right)
+{
+    lock_scope guard(mouse_lock);
+    *left = mouse_state.left_presses;
+    *right = mouse_state.right_presses;
+}
+
 void take_wheel_steps(int* steps)
 {
     lock_scope guard(mouse_lock);

@@ -26,17 +26,24 @@ void hand_back_wakes(int flags, int received)
 {
     if (received & WAIT_KEY) {
         if (flags & WAIT_KEY) {
-            key_wakes_taken.fetch_add(1);
-            // Codes still queued keep a key wake pending.
-            if (key_available()) {
-                key_wakes_taken.fetch_sub(1);
+            // Every wake posted so far counts as taken, however many arrived.
+            // Counting them one by one instead would let a wake that post_key
+            // sends while this thread adjusts the count go uncounted, after
+            // which post_key never wakes this thread again.
+            key_wakes_taken.store(key_wakes_posted.load());
+            // Codes still queued keep a wake pending; post_key stores a code
+            // before it compares the counters, so a code it queued after the
+            // store above either got its own wake or is seen here.
+            if (key_available())
                 post_to_self(WAKE_KEY);
-            }
         } else {
             post_to_self(WAKE_KEY);
         }
     }
     if (received & WAIT_MOUSE) {
+        // A mouse message that finds the pair unequal here posts no wake, but
+        // the caller reads the mouse state only after this store and so sees
+        // what that message changed.
         if (flags & WAIT_MOUSE)
             mouse_wakes_taken.store(mouse_wakes_posted.load());
         else

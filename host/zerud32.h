@@ -9,6 +9,7 @@
 #pragma once
 
 #include "host/key_codes.h"
+#include "host/mouse_presses.h"
 #include "support/checked_lock.h"
 
 #include <windows.h>
@@ -46,6 +47,8 @@ int key_available();
 int get_key();
 void get_mouse_buttons(int* left, int* middle, int* right);
 void get_mouse_position(int* x, int* y);
+// The left and right presses counted so far, with where the last went down.
+void get_mouse_presses(mouse_press_count* left, mouse_press_count* right);
 void take_wheel_steps(int* steps);
 void get_window_geometry(int* left, int* top, int* width, int* height);
 // Reads and clears the flag that a size notification set.

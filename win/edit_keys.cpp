@@ -16,8 +16,11 @@
 
 namespace {
 
-// A device context of the main window with the field's font selected.
+// A device context of the main window with the field's font selected, made
+// at the first measurement: many keys need none (the cursor stays at the
+// first visible column or moves left of it).
 struct field_measure {
+    const win_object& field;
     HDC dc;
     HFONT font;
     HGDIOBJ previous_font;
@@ -25,24 +28,25 @@ struct field_measure {
     char displayed[EDIT_CAPACITY_MAX];
 };
 
-void open_measure(field_measure& measure, const win_object& field)
-{
-    edit_displayed_form(field.edit, measure.displayed);
-    oem_to_ansi_buffer(measure.displayed, measure.displayed, field.edit.capacity);
-    measure.dc = GetDC(host_window());
-    measure.font = create_font(field.font.face, field.font.height, field.font.style);
-    measure.previous_font = SelectObject(measure.dc, measure.font);
-}
-
 void close_measure(field_measure& measure)
 {
+    if (measure.dc == nullptr)
+        return;
     SelectObject(measure.dc, measure.previous_font);
     DeleteObject(measure.font);
     ReleaseDC(host_window(), measure.dc);
 }
 
-int32_t measured_width(const field_measure& measure, int32_t first, int32_t end)
+int32_t measured_width(field_measure& measure, int32_t first, int32_t end)
 {
+    if (measure.dc == nullptr) {
+        const win_object& field = measure.field;
+        edit_displayed_form(field.edit, measure.displayed);
+        oem_to_ansi_buffer(measure.displayed, measure.displayed, field.edit.capacity);
+        measure.dc = GetDC(host_window());
+        measure.font = create_font(field.font.face, field.font.height, field.font.style);
+        measure.previous_font = SelectObject(measure.dc, measure.font);
+    }
     SIZE size = {};
     GetTextExtentPoint32A(measure.dc, measure.displayed + first, end - first, &size);
     return size.cx;
@@ -88,8 +92,7 @@ void update_scroll_x(win_object& field)
 {
     lock_assert_held(object_lock, "update_scroll_x");
     edit_line& line = field.edit;
-    field_measure measure;
-    open_measure(measure, field);
+    field_measure measure{field, nullptr, nullptr, nullptr, {}};
     scroll_result result = scroll_for_cursor(
         line.scroll, line.cursor, field.x_size - EDIT_SCROLL_MARGIN,
         [&measure](int32_t first, int32_t end) { return measured_width(measure, first, end); });
@@ -106,8 +109,7 @@ void set_clicked_edit_col(win_object& field, int32_t x)
     {
         lock_scope guard(object_lock);
         edit_line& line = field.edit;
-        field_measure measure;
-        open_measure(measure, field);
+        field_measure measure{field, nullptr, nullptr, nullptr, {}};
         line.cursor = clicked_column(line.scroll, line.length, x, [&measure](int32_t column) {
             return measured_width(measure, column, column + 1);
         });

@@ -52,10 +52,14 @@ struct scroll_result {
 };
 
 // The first visible column that keeps the cursor in view: the cursor becomes
-// the first column when it lies left of scroll, and the field scrolls right
-// by one column at a time until the text from scroll to the cursor is
-// narrower than visible_width. width(first, end) measures columns
-// [first, end) of the displayed form.
+// the first column when it lies left of scroll; when the text from scroll to
+// the cursor is not narrower than visible_width, the field scrolls right to
+// the first column from which it is (at most to the cursor). width(first,
+// end) measures columns [first, end) of the displayed form.
+//
+// The width of the text up to the cursor only shrinks as its first column
+// moves right, so that column is found by halving the range: about ten
+// measurements where one per column would take up to 512 of a full field.
 template <typename range_width>
 scroll_result scroll_for_cursor(int32_t scroll, int32_t cursor, int32_t visible_width,
                                 range_width width)
@@ -66,19 +70,28 @@ scroll_result scroll_for_cursor(int32_t scroll, int32_t cursor, int32_t visible_
         return {cursor, true};
     if (width(scroll, cursor) < visible_width)
         return {scroll, false};
-    do {
-        ++scroll;
-    } while (scroll < cursor && width(scroll, cursor) >= visible_width);
-    return {scroll, true};
+    // too_wide is a column known too wide; fits is one known to do.
+    int32_t too_wide = scroll, fits = cursor;
+    while (fits - too_wide > 1) {
+        int32_t middle = too_wide + (fits - too_wide) / 2;
+        if (width(middle, cursor) < visible_width)
+            fits = middle;
+        else
+            too_wide = middle;
+    }
+    return {fits, true};
 }
 
 // The column before which a click at x (pixels from the field's left edge)
 // puts the cursor: before a character clicked on its left half, after it on
-// its right half, and at the end of the content right of the text.
+// its right half, and at the end of the content right of the text, also when
+// the field is scrolled past the content (never onto virtual blanks).
 // width(c) measures column c of the displayed form.
 template <typename char_width>
 int32_t clicked_column(int32_t scroll, int32_t length, int32_t x, char_width width)
 {
+    if (scroll >= length)
+        return length;
     int32_t column = scroll;
     int32_t left = EDIT_TEXT_LEFT;
     while (column < length) {

@@ -57,21 +57,53 @@ char hotkey_letter(int code)
     return 0;
 }
 
-int mouse_report(mouse_memory& memory, int left, int right, int x, int y)
+namespace {
+
+// From here on, only presses counted after this sample are new.
+void take_press_counts(mouse_memory& memory, const mouse_sample& sample)
 {
-    bool down = left != 0 || right != 0;
+    memory.noted_left_presses = sample.left_presses.count;
+    memory.noted_right_presses = sample.right_presses.count;
+}
+
+} // namespace
+
+void note_mouse_presses(mouse_memory& memory, const mouse_sample& sample, int previous_code)
+{
+    if (previous_code != RAW_RELEASE && previous_code != RAW_DRAG)
+        take_press_counts(memory, sample);
+}
+
+int mouse_report(mouse_memory& memory, const mouse_sample& sample)
+{
+    bool down = sample.left != 0 || sample.right != 0;
     bool was_down = memory.was_down != 0;
-    if (x != memory.x || y != memory.y) {
-        memory.x = x;
-        memory.y = y;
+    if (sample.x != memory.x || sample.y != memory.y) {
+        memory.x = sample.x;
+        memory.y = sample.y;
         if (was_down && down)
             return RAW_DRAG;
     }
     if (!was_down && down) {
+        // This press is reported; its count must not report it again.
+        take_press_counts(memory, sample);
         memory.was_down = 1;
-        return left != 0 ? RAW_PRESS_LEFT : RAW_PRESS_RIGHT;
+        return sample.left != 0 ? RAW_PRESS_LEFT : RAW_PRESS_RIGHT;
     }
-    if (was_down && !down) {
+    if (!was_down) {
+        // Pressed and released again since the fetch began.
+        bool left = sample.left_presses.count != memory.noted_left_presses;
+        bool right = sample.right_presses.count != memory.noted_right_presses;
+        if (!left && !right)
+            return 0;
+        const mouse_press_count& press = left ? sample.left_presses : sample.right_presses;
+        take_press_counts(memory, sample);
+        memory.x = press.x;
+        memory.y = press.y;
+        memory.was_down = 1;
+        return left ? RAW_PRESS_LEFT : RAW_PRESS_RIGHT;
+    }
+    if (!down) {
         memory.was_down = 0;
         return RAW_RELEASE;
     }

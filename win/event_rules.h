@@ -4,6 +4,8 @@
 // No platform calls, no windows.h.
 #pragma once
 
+#include "host/mouse_presses.h"
+
 #include <cstdint>
 
 enum class event_action {
@@ -27,14 +29,32 @@ int32_t function_key_value(int code);
 // 'A'..'Z' for KEY_ALT_A..KEY_ALT_Z, 0 for every other code.
 char hotkey_letter(int code);
 
+// The mouse as the raw fetch reads it.
+struct mouse_sample {
+    int32_t left, right;
+    int32_t x, y;
+    mouse_press_count left_presses, right_presses;
+};
+
 // What the raw fetch last reported about the mouse.
 struct mouse_memory {
     int32_t x, y;
     // A button was down at the last reported press or release.
     int32_t was_down;
+    // The press counts when the current fetch began.
+    uint32_t noted_left_presses, noted_right_presses;
 };
+
+// At the start of each fetch, with the code that the last fetch returned:
+// presses counted before it (a click made while the application was busy)
+// are not reported. After a release or a drag nobody was busy: no caller
+// works on those, it only fetches again, so the counts stay as they were.
+void note_mouse_presses(mouse_memory& memory, const mouse_sample& sample, int previous_code);
 
 // The raw code for the current buttons and pointer position, or 0 when the
 // mouse gives none: a drag (moved while held), a press, a release. Stores a
-// new position even when it reports nothing. The middle button plays no part.
-int mouse_report(mouse_memory& memory, int left, int right, int x, int y);
+// new position even when it reports nothing. A press counted since the fetch
+// began whose button is already up again is reported as a press where it went
+// down; the release follows at the next report. The middle button plays no
+// part.
+int mouse_report(mouse_memory& memory, const mouse_sample& sample);

@@ -59,6 +59,8 @@ void get_event(win_event* event);
 int fetch_raw_event();
 // Draws every pressed button released again, once the mouse buttons are up.
 void release_pressed_buttons();
+// The pointer position of the last report: for a press, where it went down.
+void last_reported_position(int32_t* x, int32_t* y);
 // The notches delivered with the last RAW_WHEEL.
 extern int last_wheel_steps;
 // Returns once neither the left nor the right mouse button is down.
@@ -88,8 +90,8 @@ void transfer_focus(win_object* old_focus, win_object* new_focus);
 void execute_object_click(win_object& object, int32_t x, int32_t y);
 // letter: 'A'..'Z'. Searches from the object after the focus; null for none.
 win_object* find_hotkey_object(char letter);
-// The edit field or button under the pointer, with the pointer relative to
-// its top-left; null for none.
+// The edit field or button where the last reported press went down, with
+// that point relative to its top-left; null for none.
 win_object* hit_test(int32_t* x, int32_t* y);
 // Draws the button pressed and waits until it is seen (or cannot be) and the
 // mouse buttons are up.

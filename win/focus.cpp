@@ -93,8 +93,9 @@ win_object* find_hotkey_object(char letter)
 
 win_object* hit_test(int32_t* x, int32_t* y)
 {
-    int px = 0, py = 0;
-    get_mouse_position(&px, &py);
+    // Where the press went down: by now the pointer may be elsewhere.
+    int32_t px = 0, py = 0;
+    last_reported_position(&px, &py);
     win_screen& screen = *top_screen;
     px -= screen.inner_x;
     py -= screen.inner_y;

@@ -138,6 +138,8 @@ win_object* allocate_and_append_new_object(const win_object& candidate);
 void request_repaint(const repaint_rect& rect);
 // The object's rectangle on top_screen, in client coordinates.
 void request_object_repaint(const win_object& object);
+// The same for an object of any screen.
+void request_screen_object_repaint(const win_screen& screen, const win_object& object);
 
 // Removes the '&' markers of a button label of length characters into text
 // (room for length + 1) and reports the last marked character as hotkey (0

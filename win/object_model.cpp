@@ -69,7 +69,12 @@ void request_repaint(const repaint_rect& rect)
 
 void request_object_repaint(const win_object& object)
 {
-    int32_t left = top_screen->inner_x + object.x;
-    int32_t top = top_screen->inner_y + object.y;
+    request_screen_object_repaint(*top_screen, object);
+}
+
+void request_screen_object_repaint(const win_screen& screen, const win_object& object)
+{
+    int32_t left = screen.inner_x + object.x;
+    int32_t top = screen.inner_y + object.y;
     request_repaint({left, top, left + object.x_size, top + object.y_size});
 }

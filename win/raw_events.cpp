@@ -1,7 +1,9 @@
 // fetch_raw_event: the one place where the form layer waits for input. It
 // compares the mouse state with what it reported last and derives presses,
 // drags and releases, then looks at the wheel, the window size and the key
-// queue, in that order. The cursor has its normal shape while the fetch
+// queue, in that order. The GUI loop also counts presses, so that a click
+// whose button is up again before this thread looks still counts, as long as
+// it came while the fetch waited. The cursor has its normal shape while the fetch
 // waits and the wait shape from its return until the next fetch.
 #include "host/zerud32.h"
 #include "win/event_rules.h"
@@ -16,11 +18,25 @@ namespace {
 
 // App only.
 mouse_memory reported_mouse = {};
+int last_returned_code = 0;
 
 int busy_return(int code)
 {
     set_busy_cursor(1);
+    last_returned_code = code;
     return code;
+}
+
+mouse_sample read_mouse()
+{
+    mouse_sample sample = {};
+    // The counts first: a press that lands between the reads then shows as
+    // a held button, never as a count without its button.
+    get_mouse_presses(&sample.left_presses, &sample.right_presses);
+    int middle = 0;
+    get_mouse_buttons(&sample.left, &middle, &sample.right);
+    get_mouse_position(&sample.x, &sample.y);
+    return sample;
 }
 
 bool mouse_buttons_down()
@@ -38,40 +54,46 @@ void wait_for_mouse_buttons_up()
         wait_for_input(WAIT_MOUSE, 0);
 }
 
+// Every screen, not only the top one: a button pressed just before a nested
+// screen was created stays visible below it.
 void release_pressed_buttons()
 {
-    win_screen& screen = *top_screen;
-    auto for_each_pressed = [&screen](auto&& act) {
-        win_object* object = screen.first;
-        for (int32_t i = 0; i < screen.object_count; ++i, object = object->next) {
-            if (object->kind == OBJ_BUTTON &&
-                std::atomic_ref<int32_t>(object->pressed).load() != 0)
-                act(*object);
+    auto for_each_pressed = [](auto&& act) {
+        for (win_screen* screen = top_screen; screen != nullptr; screen = screen->next) {
+            win_object* object = screen->first;
+            for (int32_t i = 0; i < screen->object_count; ++i, object = object->next) {
+                if (object->kind == OBJ_BUTTON &&
+                    std::atomic_ref<int32_t>(object->pressed).load() != 0)
+                    act(*screen, *object);
+            }
         }
     };
     bool any = false;
-    for_each_pressed([&any](win_object&) { any = true; });
+    for_each_pressed([&any](win_screen&, win_object&) { any = true; });
     if (!any)
         return;
     wait_for_mouse_buttons_up();
-    for_each_pressed([](win_object& button) {
+    for_each_pressed([](win_screen& screen, win_object& button) {
         std::atomic_ref<int32_t>(button.pressed).store(0);
-        request_object_repaint(button);
+        request_screen_object_repaint(screen, button);
     });
     flush_repaints();
 }
 
+void last_reported_position(int32_t* x, int32_t* y)
+{
+    *x = reported_mouse.x;
+    *y = reported_mouse.y;
+}
+
 int fetch_raw_event()
 {
+    note_mouse_presses(reported_mouse, read_mouse(), last_returned_code);
     set_busy_cursor(0);
     flush_repaints();
     release_pressed_buttons();
     for (;;) {
-        int left = 0, middle = 0, right = 0;
-        get_mouse_buttons(&left, &middle, &right);
-        int x = 0, y = 0;
-        get_mouse_position(&x, &y);
-        int code = mouse_report(reported_mouse, left, right, x, y);
+        int code = mouse_report(reported_mouse, read_mouse());
         if (code == RAW_PRESS_LEFT || code == RAW_PRESS_RIGHT)
             last_wheel_steps = 0;
         if (code != 0)

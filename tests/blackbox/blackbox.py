@@ -216,12 +216,12 @@ class Session:
         self.xdotool("mousemove", str(x), str(y), "mousedown", button, "sleep", "0.15",
                      "mouseup", button)
 
-    def instant_click(self, rect):
-        """A click whose press and release come back to back, as a touchpad's
-        tap or an automation tool sends it."""
-        x = self.client[0] + rect[0] + rect[2] // 2
+    def instant_click(self, rect, dx=None, button="1"):
+        """A click whose press and release come back to back, as a touchpad
+        tap or a remote desktop gives them."""
+        x = self.client[0] + rect[0] + (rect[2] // 2 if dx is None else dx)
         y = self.client[1] + rect[1] + rect[3] // 2
-        self.xdotool("mousemove", str(x), str(y), "click", "1")
+        self.xdotool("mousemove", str(x), str(y), "click", button)
 
     def keys(self, *names):
         self.xdotool("key", "--delay", "30", *names)
@@ -436,6 +436,30 @@ def case_editing_and_pressing(s):
     s.keys("alt+t")
     time.sleep(0.5)
     check(s.shown_result() == "", "Alt+T pressed the button")
+
+
+def case_instant_clicks(s):
+    """Clicks with no hold at all, into a field and on TEST: each must count.
+    The port alternates between an open and a refusing one, so that every
+    press shows a result of its own, and typing after each click into the
+    port field clears the result only if that click moved the focus there
+    (it is on TEST after each press)."""
+    listener = open_listener()
+    closed, refused = refusing_port()
+    s.set_field(ADDRESS_FIELD, "127.0.0.1")
+    ports = [listener.getsockname()[1], refused]
+    for i in range(8):
+        port, expected = (ports[0], OK) if i % 2 == 0 else (ports[1], CLOSED)
+        s.instant_click(PORT_FIELD, dx=PORT_FIELD[2] - 3)
+        s.keys("End")
+        s.xdotool("key", "--delay", "10", "--repeat", "8", "BackSpace")
+        s.type(str(port))
+        if i > 0:
+            s.wait_for_result("", 3)
+        # Right and left button alike.
+        s.instant_click(BUTTON, button="3" if i % 4 == 3 else "1")
+        s.wait_for_result(expected, 5)
+    del closed
 
 
 def case_close(s):
@@ -667,26 +691,6 @@ def case_release_outside(s):
     s.keys("Tab")
     s.wait_for_change(ADDRESS_FIELD, field, 2, "a key typed after the release was not handled")
     s.wait_for_result("", 2)
-
-
-def case_instant_clicks(s):
-    """Clicks with no hold at all, into the port field and on TEST."""
-    listener = open_listener()
-    port = str(listener.getsockname()[1])
-    s.set_field(PORT_FIELD, port)
-    s.set_field(ADDRESS_FIELD, "127.0.0.1")
-    for i in range(8):
-        s.instant_click(BUTTON)
-        s.wait_for_result(OK, 3)
-        # The click must put the focus in the port field: the key typed next
-        # clears the result only there.
-        s.instant_click(PORT_FIELD)
-        s.keys("End", "BackSpace")
-        s.type(port[-1])
-        try:
-            s.wait_for_result("", 2)
-        except Failure:
-            raise Failure(f"instant click {i + 1} into the port field did not take the focus")
 
 
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}

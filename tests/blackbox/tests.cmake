@@ -7,7 +7,7 @@ target_link_libraries(probe PRIVATE gdi32 psapi)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(case open_and_refused silent_peer addresses ports editing_and_pressing close
-        close_during_attempt remote trace_log)
+        close_during_attempt remote trace_log instant_clicks)
   add_test(NAME blackbox.${case}
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/blackbox/blackbox.py
                    --exe $<TARGET_FILE:veldra> --probe $<TARGET_FILE:probe>

@@ -92,6 +92,37 @@ TEST(WaitForInput, UnwantedMouseWakeIsPutBack)
     EXPECT_EQ(count_pending(WAKE_MOUSE), 1);
 }
 
+TEST(WaitForInput, UnwantedKeyAndSocketWakesArePutBackOnce)
+{
+    // Take the wake of the window's creation first.
+    wait_for_input(WAIT_MOUSE | WAIT_TIMER, 1);
+    struct put_back_case {
+        UINT unwanted;
+        int flags;
+        UINT wanted;
+    };
+    const put_back_case cases[] = {
+        {WAKE_KEY, WAIT_MOUSE, WAKE_MOUSE},
+        {WAKE_KEY, WAIT_SOCKET, WAKE_SOCKET},
+        {WAKE_SOCKET, WAIT_MOUSE, WAKE_MOUSE},
+        {WAKE_SOCKET, WAIT_KEY, WAKE_KEY},
+    };
+    DWORD self = GetCurrentThreadId();
+    for (const put_back_case& c : cases) {
+        SCOPED_TRACE(c.unwanted);
+        // Two of a kind count once, and come back as one.
+        PostThreadMessageA(self, c.unwanted, 0, 0);
+        PostThreadMessageA(self, c.unwanted, 0, 0);
+        PostThreadMessageA(self, c.wanted, 0, 0);
+        wait_for_input(c.flags, 0);
+        EXPECT_EQ(count_pending(c.wanted), 0);
+        EXPECT_EQ(count_pending(c.unwanted), 1);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, c.unwanted, c.unwanted, PM_REMOVE)) {
+        }
+    }
+}
+
 TEST(WaitForInput, SocketWakeIsConsumed)
 {
     PostThreadMessageA(GetCurrentThreadId(), WAKE_SOCKET, 0, 0);

@@ -242,6 +242,18 @@ TEST(EditField, ClickPlacesTheCursorByCharacterHalves)
     EXPECT_EQ(cursor_after_click(4 + w / 2, 3), 2);
     EXPECT_EQ(cursor_after_click(4 + w / 2 + 1, 3), 3);
     EXPECT_EQ(field.edit.scroll, 2);
+
+    // Scrolled past the end of the content (the cursor went right onto
+    // blanks): a click puts the cursor at the end of the content, in view.
+    for (int32_t x : {0, 4 + w, field.x_size - 1}) {
+        {
+            lock_scope guard(object_lock);
+            field.edit.scroll = 9;
+            field.edit.cursor = 12;
+        }
+        EXPECT_EQ(cursor_after_click(x, 3), 6) << x;
+        EXPECT_EQ(field.edit.scroll, 6) << x;
+    }
 }
 
 } // namespace

@@ -75,6 +75,24 @@ TEST(EditLineOps, ScrollMeasuresAtMostOncePerColumn)
     EXPECT_EQ(jump.scroll, 512 - 13);
     EXPECT_TRUE(jump.redraw);
     EXPECT_LE(measurements, 512);
+    // Halving the range: one look, then about log2(512) more.
+    EXPECT_LE(measurements, 11);
+
+    // Columns of uneven widths: the first column from which the text up to
+    // the cursor fits, as stepping one column at a time finds it.
+    const int32_t widths[] = {3, 9, 1, 1, 14, 2, 7, 7, 5, 12, 1, 6, 8, 2, 2, 11};
+    auto uneven = [&widths](int32_t first, int32_t end) {
+        int32_t w = 0;
+        for (int32_t c = first; c < end; ++c)
+            w += widths[c];
+        return w;
+    };
+    for (int32_t visible : {1, 5, 13, 20, 30, 44}) {
+        int32_t stepped = 0;
+        while (stepped < 16 && uneven(stepped, 16) >= visible)
+            ++stepped;
+        EXPECT_EQ(scroll_for_cursor(0, 16, visible, uneven).scroll, stepped) << visible;
+    }
 
     measurements = 0;
     scroll_result in_view = scroll_for_cursor(499, 510, 94, width);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 namespace {
@@ -281,6 +282,88 @@ TEST(GetEvent, ClickOnAFieldMovesFocusAndCursorAndOnATextNothing)
     expect_marker_next();
 }
 
+HCURSOR class_cursor()
+{
+    return reinterpret_cast<HCURSOR>(GetClassLongPtrA(host_window(), GCLP_HCURSOR));
+}
+
+// Clicks whose press and release reach the window back to back, as a
+// touchpad tap gives them: by the time the application looks, the button is
+// up again. Each is posted once the application waits in get_event (the
+// fetch has put up the normal cursor); every one must give its press.
+TEST(GetEvent, InstantClicksWhileWaitingAreAllSeen)
+{
+    constexpr int ROUNDS = 300;
+    create_dispatch_form();
+    set_field(101, "abcdef", 0);
+    focus_on(100);
+    const win_object& field = *find_object(101);
+    RECT field_rect = object_client_rect(101);
+    RECT go = object_client_rect(1000);
+    RECT stop = object_client_rect(1001);
+    // Just right of the boundary before column k, in the left half of the
+    // character there: the click puts the cursor at k (6: right of the text).
+    auto column_x = [&](int k) {
+        return field_rect.left + 4 + text_width(field, std::string("abcdef", k)) + 1;
+    };
+    std::atomic<int> round{-1};
+    std::atomic<int> returned{-1};
+    std::thread clicker([&] {
+        for (int r = 0; r < ROUNDS; ++r) {
+            while (round.load() != r)
+                Sleep(0);
+            while (class_cursor() != LoadCursorA(nullptr, IDC_ARROW))
+                Sleep(0);
+            bool right = r % 4 == 3;
+            UINT down = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+            UINT up = right ? WM_RBUTTONUP : WM_LBUTTONUP;
+            WPARAM held = right ? MK_RBUTTON : MK_LBUTTON;
+            int x = 0, y = 0;
+            if (r % 2 == 0) {
+                x = column_x(r / 2 % 7);
+                y = field_rect.top + 3;
+            } else {
+                const RECT& button = r % 4 == 1 ? go : stop;
+                x = button.left + 5 + r % 7;
+                y = button.top + 5;
+            }
+            post_mouse(down, held, x, y);
+            post_mouse(up, 0, x, y);
+            // A lost click would leave get_event waiting: the marker ends it.
+            DWORD start = GetTickCount();
+            while (returned.load() != r && GetTickCount() - start < 5000)
+                Sleep(1);
+            if (returned.load() != r)
+                post_marker();
+        }
+    });
+    set_busy_cursor(1);
+    int lost = 0;
+    for (int r = 0; r < ROUNDS; ++r) {
+        round.store(r);
+        win_event event = next_event();
+        returned.store(r);
+        std::string expected;
+        if (r % 2 == 0) {
+            expected = describe(EVENT_FOCUS, 101, 0);
+            if (event.kind == EVENT_FOCUS) {
+                EXPECT_EQ(field.edit.cursor, r / 2 % 7) << "round " << r;
+            }
+        } else {
+            expected = describe(EVENT_BUTTON_PRESSED, r % 4 == 1 ? 1000 : 1001, 0);
+        }
+        if (describe(event) != expected && lost++ < 5)
+            ADD_FAILURE() << "round " << r << ": " << describe(event) << ", expected " << expected;
+    }
+    clicker.join();
+    EXPECT_EQ(lost, 0) << "of " << ROUNDS << " instant clicks";
+    // The release of the last click comes with the next fetch, which also
+    // draws the button released.
+    post_marker();
+    expect_marker_next();
+    EXPECT_FALSE(button_pressed(1001));
+}
+
 TEST(GetEvent, EnterOnAButtonWaitsForItsPaintAndStaysPressedUntilTheMouseIsUp)
 {
     create_dispatch_form();
@@ -324,10 +407,6 @@ TEST(GetEvent, ClickWhileBusyIsNotSeenAndKeysArriveInOrder)
     EXPECT_FALSE(button_pressed(1000));
 }
 
-HCURSOR class_cursor()
-{
-    return reinterpret_cast<HCURSOR>(GetClassLongPtrA(host_window(), GCLP_HCURSOR));
-}
 
 TEST(GetEvent, NormalCursorWhileWaitingAndWaitCursorAfterwards)
 {

@@ -8,4 +8,4 @@ add_veldra_test(win_event_tests
 # The clipboard and the update region are shared with other processes.
 add_serial_veldra_test(win_event_serial_tests
   win/edit_clipboard_test.cpp win/edit_repaint_test.cpp win/event_fixtures.cpp
-  win/win_fixtures.cpp)
+  win/event_nested_test.cpp win/win_fixtures.cpp)
