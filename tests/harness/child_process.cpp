@@ -65,22 +65,19 @@ bool start_child(child_process& child, const std::string& program, const std::st
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     HANDLE nul = nullptr;
-    if (std_handles != child_std::inherited) {
+    if (std_handles == child_std::nul_device) {
         startup.dwFlags = STARTF_USESTDHANDLES;
-        if (std_handles == child_std::nul_device) {
-            SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-            nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              &inherit, OPEN_EXISTING, 0, nullptr);
-        }
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          &inherit, OPEN_EXISTING, 0, nullptr);
         startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
     }
     PROCESS_INFORMATION info = {};
     BOOL started = FALSE;
     for (int attempt = 1; attempt <= MAX_STARTS; ++attempt) {
         std::string line = command;
-        started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, nul != nullptr,
-                                 std_handles == child_std::none ? DETACHED_PROCESS : 0, nullptr,
-                                 nullptr, &startup, &info);
+        started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, nul != nullptr, 0,
+                                 nullptr, nullptr, &startup, &info);
         if (started)
             break;
         DWORD error = GetLastError();
