@@ -11,7 +11,7 @@ for arch in "$@"; do
   echo "== tests for $arch"
   export VELDRA_START_RETRY_LOG="$build_root/$arch/start-retries.log"
   : >"$VELDRA_START_RETRY_LOG"
-  ctest --test-dir "$build_root/$arch" -j "${TEST_JOBS:-8}" --output-on-failure \
+  ctest --test-dir "$build_root/$arch" -j "${TEST_JOBS:-$(nproc)}" --output-on-failure \
     --timeout 300 ${TEST_FILTER:+-R "$TEST_FILTER"} || status=1
   retries=$(wc -l <"$VELDRA_START_RETRY_LOG")
   if [ "$retries" -eq 0 ]; then
