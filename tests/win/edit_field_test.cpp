@@ -4,7 +4,6 @@
 // field's own font, the cursor placement of a click, and which repaints a
 // key asks for.
 #include "host/zerud32.h"
-#include "tests/harness/gdi_count.h"
 #include "tests/win/event_fixtures.h"
 #include "tests/win/win_fixtures.h"
 
@@ -168,8 +167,7 @@ TEST(EditField, TypingPastTheRightEdgeScrollsAndHomeScrollsBack)
     int32_t fits = ws_that_fit(field);
     ASSERT_GT(fits, 1);
     // Every key measures the field with a device context and a font of its own.
-    wait_until_painted();
-    gdi_live before = gdi_live_counts();
+    gdi_live before = settled_gdi_counts();
     for (int32_t i = 1; i <= fits + 3; ++i) {
         press(typed('W'));
         EXPECT_EQ(describe(next_event()), describe(EVENT_EDIT_CHANGED, 50, 0));
@@ -188,8 +186,7 @@ TEST(EditField, TypingPastTheRightEdgeScrollsAndHomeScrollsBack)
     expect_marker_next();
     EXPECT_EQ(field.edit.cursor, 30);
     EXPECT_EQ(field.edit.scroll, 30 - fits);
-    wait_until_painted();
-    gdi_live after = gdi_live_counts();
+    gdi_live after = settled_gdi_counts();
     EXPECT_EQ(after.objects, before.objects);
     EXPECT_EQ(after.window_dcs, before.window_dcs);
 }
