@@ -39,7 +39,7 @@ for attempt in $(seq "$MAX_STARTS"); do
   child=""
   if [ "$status" -ne 0 ] && failed_to_start && [ "$attempt" -lt "$MAX_STARTS" ]; then
     [ -n "${VELDRA_START_RETRY_LOG:-}" ] &&
-      echo "$(basename "$1") $*: start $attempt failed" >>"$VELDRA_START_RETRY_LOG"
+      echo "$*: start $attempt failed" >>"$VELDRA_START_RETRY_LOG"
     continue
   fi
   break
