@@ -27,8 +27,9 @@ bool has_keyboard_focus(HWND window)
 
 // Starts the waiting child and returns its window once it is shown and has
 // the keyboard focus, as a user sees it before typing. Gaining the focus
-// clears the child's modifier flags: a key posted before that is handled
-// would lose its Alt. The message sent last is handled after the focus change.
+// clears the child's modifier flags, so an Alt handled before that would be
+// gone by the F4; the message sent last returns once the child's GUI thread
+// is past the focus change.
 HWND start_waiting_child(running_child& run)
 {
     EXPECT_TRUE(start_child(run.child, sibling_program("waiting_app.exe"), ""));
