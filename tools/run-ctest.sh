@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Runs CTest for each given build tree; fails when any run fails. A failed
-# test runs once more: under load, Wine now and then fails to start a program
-# ("ShellExecuteEx failed"), which says nothing about the program.
+# Runs CTest for each given build tree; fails when any run fails. No test runs
+# a second time. Starts of a program that Wine itself failed (see
+# tools/wine-start.sh) are tried again and counted in each tree's
+# start-retries.log; the summary says how many there were.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_root="${VELDRA_BUILD_DIR:-$root/build}"
 status=0
 for arch in "$@"; do
   echo "== tests for $arch"
-  ctest --test-dir "$build_root/$arch" -j "${TEST_JOBS:-8}" --output-on-failure \
-    --timeout 300 --repeat until-pass:2 ${TEST_FILTER:+-R "$TEST_FILTER"} || status=1
+  export VELDRA_START_RETRY_LOG="$build_root/$arch/start-retries.log"
+  : >"$VELDRA_START_RETRY_LOG"
+  ctest --test-dir "$build_root/$arch" -j "${TEST_JOBS:-$(nproc)}" --output-on-failure \
+    --timeout 300 ${TEST_FILTER:+-R "$TEST_FILTER"} || status=1
+  retries=$(wc -l <"$VELDRA_START_RETRY_LOG")
+  if [ "$retries" -eq 0 ]; then
+    echo "Wine start retries for $arch: 0"
+  else
+    echo "Wine start retries for $arch: $retries (listed in $VELDRA_START_RETRY_LOG)"
+  fi
 done
 exit $status

@@ -33,23 +33,28 @@ ensure_wine_prefix() {
   touch "$WINEPREFIX/.veldra-ready"
 }
 
-# Starts an Xvfb on a free display; sets DISPLAY and xvfb_pid.
+# Starts an Xvfb on a free display; sets DISPLAY and xvfb_pid. Two suites
+# that start at once may both try the same display, and a suite in another
+# network namespace still reaches the other's server through its socket file;
+# only the server's lock file, which names the one process that won the
+# display, tells them apart.
 start_xvfb() {
-  local n
+  local n i owner
   for n in $(seq 90 199); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
-    local i
     for i in $(seq 100); do
-      if [ -e "/tmp/.X11-unix/X$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      owner=$(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock" || true)
+      if [ "$owner" = "$xvfb_pid" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
         export DISPLAY=":$n"
         return 0
       fi
-      kill -0 "$xvfb_pid" 2>/dev/null || break
       sleep 0.1
     done
     kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
   done
   echo "no Xvfb display could be started" >&2
   return 1

@@ -19,9 +19,11 @@ import socket
 import struct
 import subprocess
 import sys
-import tempfile
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+import wine_start  # noqa: E402  (starts under Wine, with retries of failed starts)
 
 CAPTION = "VELDRA Version 3"
 # The form, in client coordinates: (x, y, width, height).
@@ -40,20 +42,9 @@ class Failure(Exception):
     pass
 
 
-# Wine's helper processes (the desktop, services) inherit the standard handles
-# of the program that starts them and may outlive it; they must not hold the
-# test runner's output pipe open.
-QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
-         "stderr": subprocess.DEVNULL}
-
-
 def probe(args, *words):
     """Runs the probe program; returns its exit code and what it printed."""
-    with tempfile.TemporaryFile(mode="w+") as out:
-        code = subprocess.run(["wine", args.probe, *words], stdin=subprocess.DEVNULL,
-                              stdout=out, stderr=subprocess.DEVNULL).returncode
-        out.seek(0)
-        return code, out.read()
+    return wine_start.run([args.probe, *words])
 
 
 def check(condition, message):
@@ -117,7 +108,8 @@ class Session:
 
     # ------------------------------------------------------------ process
     def start(self):
-        self.process = subprocess.Popen(["wine", self.args.exe], env=self.env, **QUIET)
+        self.started = wine_start.Started([self.args.exe], env=self.env)
+        self.process = self.started.process
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
             code, out = probe(self.args, "rect", CAPTION)
@@ -125,6 +117,9 @@ class Session:
                 x, y, w, h = (int(v) for v in out.split())
                 self.client = (x, y, w, h)
                 break
+            if self.started.ended_unstarted():
+                self.process = self.started.process
+                continue
             check(self.process.poll() is None, "veldra.exe ended during start-up")
             time.sleep(0.2)
         check(self.client is not None, "the window did not appear")

@@ -1,5 +1,7 @@
 #include "tests/harness/child_process.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 std::string sibling_program(const char* file_name)
@@ -28,6 +30,32 @@ HANDLE children_job()
     return job;
 }
 
+// Under load, Wine now and then fails to create a process at all; only that
+// start is tried again, and each retry is counted where the run's summary
+// reads it (a Unix path, reached through drive Z:).
+constexpr int MAX_STARTS = 4;
+constexpr DWORD RETRY_PAUSE_MS = 200;
+
+// A missing or unusable program is the caller's fault, not Wine's.
+bool worth_another_start(DWORD error)
+{
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND &&
+           error != ERROR_BAD_EXE_FORMAT && error != ERROR_ACCESS_DENIED;
+}
+
+void count_start_retry(const std::string& command, DWORD error)
+{
+    const char* log = std::getenv("VELDRA_START_RETRY_LOG");
+    if (log == nullptr || *log == '\0')
+        return;
+    std::string path = log[0] == '/' ? std::string("Z:") + log : std::string(log);
+    if (FILE* file = std::fopen(path.c_str(), "a")) {
+        std::fprintf(file, "%s: CreateProcess failed with %lu\n", command.c_str(),
+                     static_cast<unsigned long>(error));
+        std::fclose(file);
+    }
+}
+
 } // namespace
 
 bool start_child(child_process& child, const std::string& program, const std::string& args,
@@ -37,19 +65,27 @@ bool start_child(child_process& child, const std::string& program, const std::st
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     HANDLE nul = nullptr;
-    if (std_handles != child_std::inherited) {
+    if (std_handles == child_std::nul_device) {
         startup.dwFlags = STARTF_USESTDHANDLES;
-        if (std_handles == child_std::nul_device) {
-            SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-            nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              &inherit, OPEN_EXISTING, 0, nullptr);
-        }
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          &inherit, OPEN_EXISTING, 0, nullptr);
         startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
     }
     PROCESS_INFORMATION info = {};
-    BOOL started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, nul != nullptr,
-                                  std_handles == child_std::none ? DETACHED_PROCESS : 0, nullptr,
-                                  nullptr, &startup, &info);
+    BOOL started = FALSE;
+    for (int attempt = 1; attempt <= MAX_STARTS; ++attempt) {
+        std::string line = command;
+        started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, nul != nullptr, 0,
+                                 nullptr, nullptr, &startup, &info);
+        if (started)
+            break;
+        DWORD error = GetLastError();
+        if (!worth_another_start(error) || attempt == MAX_STARTS)
+            break;
+        count_start_retry(command, error);
+        Sleep(RETRY_PAUSE_MS);
+    }
     if (nul != nullptr)
         CloseHandle(nul);
     if (!started)

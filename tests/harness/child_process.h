@@ -15,7 +15,7 @@ struct child_process {
 std::string sibling_program(const char* file_name);
 
 // What the child gets as standard input, output and error.
-enum class child_std { inherited, none, nul_device };
+enum class child_std { inherited, nul_device };
 
 // Starts "program" args. Returns false when the program cannot be started.
 bool start_child(child_process& child, const std::string& program, const std::string& args,

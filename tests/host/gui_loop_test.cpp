@@ -60,11 +60,11 @@ TEST(GuiLoop, CharactersAreConvertedToOem)
 {
     post_to_window(WM_CHAR, 'a', 1);
     post_to_window(WM_CHAR, 3, 1);  // Ctrl+C
-    post_to_window(WM_CHAR, 0xE9, 1);  // e acute in code page 1252
-    char ansi = static_cast<char>(0xE9), oem = 0;
-    CharToOemBuffA(&ansi, &oem, 1);
-    EXPECT_NE(static_cast<unsigned char>(oem), 0xE9u);
-    EXPECT_EQ(codes_before_marker(), (codes{'a', 3, static_cast<unsigned char>(oem)}));
+    // e acute is 233 in the ANSI code page 1252 and 130 in the OEM code page 437.
+    ASSERT_EQ(GetACP(), 1252u);
+    ASSERT_EQ(GetOEMCP(), 437u);
+    post_to_window(WM_CHAR, 233, 1);
+    EXPECT_EQ(codes_before_marker(), (codes{'a', 3, 130}));
 }
 
 TEST(GuiLoop, F10DoesNotOpenTheSystemMenu)

@@ -17,15 +17,34 @@ struct running_child {
     ~running_child() { end_child(child); }
 };
 
-// Starts the waiting child and returns its window once it is shown.
+bool has_keyboard_focus(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+           info.hwndFocus == window;
+}
+
+// Starts the waiting child and returns its window once it is shown and has
+// the keyboard focus, as a user sees it before typing. Gaining the focus
+// clears the child's modifier flags, so an Alt handled before that would be
+// gone by the F4; the message sent last returns once the child's GUI thread
+// is past the focus change.
 HWND start_waiting_child(running_child& run)
 {
     EXPECT_TRUE(start_child(run.child, sibling_program("waiting_app.exe"), ""));
     HWND window = find_child_window(run.child, "C", CHILD_TIMEOUT_MS);
     EXPECT_NE(window, nullptr);
+    if (window == nullptr)
+        return nullptr;
     DWORD start = GetTickCount();
-    while (window != nullptr && !IsWindowVisible(window) && GetTickCount() - start < CHILD_TIMEOUT_MS)
+    while (!(IsWindowVisible(window) && has_keyboard_focus(window)) &&
+           GetTickCount() - start < CHILD_TIMEOUT_MS)
         Sleep(10);
+    EXPECT_TRUE(has_keyboard_focus(window));
+    DWORD_PTR ignored = 0;
+    EXPECT_NE(SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, CHILD_TIMEOUT_MS, &ignored),
+              0);
     return window;
 }
 
@@ -100,16 +119,6 @@ TEST(ProcessEnd, ReturningAppMainEndsWithZeroAndArgumentsArrive)
     std::string path = temp_report_path("veldra_args.txt");
     EXPECT_EQ(report.substr(0, report.find("fd0")),
               "argc=5\n[" + program + "]\n[" + path + "]\n[a]\n[b c]\n[d]\n");
-}
-
-// Without standard handles a file opened later still gets descriptor 3 or
-// above (whether the C runtime frees 0..2 itself varies; the in-process test
-// below covers the case where it does).
-TEST(StdDescriptors, LaterFilesGetThreeWhenTheProcessHasNone)
-{
-    std::string report = run_report_child("", child_std::none, "veldra_nostd.txt");
-    EXPECT_NE(report.find("fresh=3\n"), std::string::npos) << report;
-    EXPECT_EQ(report.find("fd0=other"), std::string::npos) << report;
 }
 
 TEST(StdDescriptors, NothingHeldWhenAlreadyOpen)

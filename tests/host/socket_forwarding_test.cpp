@@ -25,15 +25,26 @@ TEST(SocketForwarding, BeforeTheTableExistsTheMessageIsIgnored)
 
 TEST(SocketForwarding, EventsReachTheSlotOwnerOnly)
 {
+    // The last slot of the table, and the message just past it.
+    constexpr int LAST_SLOT = 543;
+    static_assert(LAST_SLOT == socket_slot_count - 1);
+    struct forward_case {
+        int slot;
+        bool owned;
+    };
+    const forward_case cases[] = {{7, true}, {8, false}, {LAST_SLOT, true}, {LAST_SLOT + 1, false}};
     slot_owner_threads.store(owners);
-    owners[7].store(GetCurrentThreadId());
-    post_to_window(SOCKET_MESSAGE_BASE + 7, 0, 0x10);
-    post_to_window(SOCKET_MESSAGE_BASE + 8, 0, 0x10);  // no owner
-    post_to_window(SOCKET_MESSAGE_BASE + socket_slot_count, 0, 0x10);  // past the table
-    codes_before_marker();
-    EXPECT_EQ(count_pending(WAKE_SOCKET), 1);
-    wait_for_input(WAIT_SOCKET, 0);
-    EXPECT_EQ(count_pending(WAKE_SOCKET), 0);
+    // One slot at a time: waiting for the marker puts unwanted wakes back as one.
+    for (const forward_case& c : cases) {
+        if (c.owned)
+            owners[c.slot].store(GetCurrentThreadId());
+        post_to_window(SOCKET_MESSAGE_BASE + static_cast<UINT>(c.slot), 0, 0x10);
+        codes_before_marker();
+        EXPECT_EQ(count_pending(WAKE_SOCKET), c.owned ? 1 : 0) << c.slot;
+        if (c.owned)
+            wait_for_input(WAIT_SOCKET, 0);
+        EXPECT_EQ(count_pending(WAKE_SOCKET), 0) << c.slot;
+    }
 }
 
 TEST(SocketForwarding, FailingPostIsRetriedUntilTheOwnerIsCleared)

@@ -1,4 +1,7 @@
-// reserve_std_descriptors in this process, with descriptors 0..2 closed.
+// reserve_std_descriptors in this process, with descriptors 0..2 closed. A
+// child started without standard handles cannot show this path under Wine:
+// its C runtime keeps 0..2 taken, so a later file gets 3 with or without the
+// reservation; here the descriptors are truly free.
 #include "host/host_state.h"
 
 #include <fcntl.h>

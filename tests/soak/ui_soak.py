@@ -26,9 +26,7 @@ import argparse
 import os
 import random
 import socket
-import subprocess
 import sys
-import tempfile
 import threading
 import time
 
@@ -120,12 +118,7 @@ class Peers:
 
 def stats(args):
     """(pid, working set KiB, handles, foreground) of the tool's process."""
-    with tempfile.TemporaryFile(mode="w+") as out:
-        code = subprocess.run(["wine", args.soak_probe, "stats", CAPTION],
-                              stdin=subprocess.DEVNULL, stdout=out,
-                              stderr=subprocess.DEVNULL).returncode
-        out.seek(0)
-        text = out.read()
+    code, text = blackbox.wine_start.run([args.soak_probe, "stats", CAPTION])
     check(code == 0, f"the soak probe found no window of the tool (exit {code})")
     pid, working_set, handles, foreground = (int(v) for v in text.split())
     return pid, working_set, handles, foreground == 1

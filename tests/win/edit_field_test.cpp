@@ -166,6 +166,8 @@ TEST(EditField, TypingPastTheRightEdgeScrollsAndHomeScrollsBack)
     const win_object& field = *find_object(50);
     int32_t fits = ws_that_fit(field);
     ASSERT_GT(fits, 1);
+    // Every key measures the field with a device context and a font of its own.
+    gdi_live before = settled_gdi_counts();
     for (int32_t i = 1; i <= fits + 3; ++i) {
         press(typed('W'));
         EXPECT_EQ(describe(next_event()), describe(EVENT_EDIT_CHANGED, 50, 0));
@@ -184,6 +186,9 @@ TEST(EditField, TypingPastTheRightEdgeScrollsAndHomeScrollsBack)
     expect_marker_next();
     EXPECT_EQ(field.edit.cursor, 30);
     EXPECT_EQ(field.edit.scroll, 30 - fits);
+    gdi_live after = settled_gdi_counts();
+    EXPECT_EQ(after.objects, before.objects);
+    EXPECT_EQ(after.window_dcs, before.window_dcs);
 }
 
 TEST(EditField, ScrollIsMeasuredInAProportionalFont)

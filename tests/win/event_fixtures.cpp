@@ -154,6 +154,13 @@ void wait_until_painted()
     }));
 }
 
+gdi_live settled_gdi_counts()
+{
+    wait_until_painted();
+    sync_with_gui_thread();
+    return gdi_live_counts();
+}
+
 void show_form()
 {
     SetCursorPos(630, 470);

@@ -4,6 +4,7 @@
 // is painted.
 #pragma once
 
+#include "tests/harness/gdi_count.h"
 #include "win/win.h"
 
 #include <string>
@@ -69,6 +70,10 @@ void stall_gui();
 void resume_gui();
 // Waits until the window has nothing left to paint.
 void wait_until_painted();
+// The GDI counts once the window has nothing left to paint and the GUI thread
+// has left the paint it was in (the update region is empty from the start of
+// a paint, which holds a font and brushes until its end).
+gdi_live settled_gdi_counts();
 // Whether the window's update region is exactly the union of the rectangles.
 bool update_region_is(const std::vector<RECT>& rects);
 RECT object_client_rect(int32_t id);

@@ -1,5 +1,6 @@
 // The drawing resources: the frame pens made when the window was created,
 // solid fills, fonts from a spec, and the OEM-to-ANSI conversions.
+#include "tests/harness/gdi_count.h"
 #include "win/win.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,24 @@ TEST(GdiResources, FramePensExistFromWindowCreation)
     }
 }
 
+// The leak checks of the form-layer tests count what this program makes.
+TEST(GdiResources, CountsSeeObjectsAndDeviceContextsMadeAndFreed)
+{
+    gdi_live start = gdi_live_counts();
+    HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    HFONT font = create_font("Courier", 12, 0);
+    HDC window_dc = GetDC(nullptr);
+    gdi_live held = gdi_live_counts();
+    EXPECT_EQ(held.objects, start.objects + 2);
+    EXPECT_EQ(held.window_dcs, start.window_dcs + 1);
+    ReleaseDC(nullptr, window_dc);
+    DeleteObject(font);
+    DeleteObject(pen);
+    gdi_live end = gdi_live_counts();
+    EXPECT_EQ(end.objects, start.objects);
+    EXPECT_EQ(end.window_dcs, start.window_dcs);
+}
+
 TEST(GdiResources, FillCoversTheRectangleRightAndBottomExclusive)
 {
     HDC screen = GetDC(nullptr);
@@ -31,7 +50,7 @@ TEST(GdiResources, FillCoversTheRectangleRightAndBottomExclusive)
     HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
     RECT all = {0, 0, 20, 20};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    int brushes_before = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+    int objects_before = gdi_live_counts().objects;
 
     fill_rect_color(dc, 2, 3, 4, 5, title_color);
     EXPECT_EQ(GetPixel(dc, 2, 3), title_color);
@@ -41,8 +60,7 @@ TEST(GdiResources, FillCoversTheRectangleRightAndBottomExclusive)
     EXPECT_EQ(GetPixel(dc, 1, 3), 0u);
     EXPECT_EQ(GetPixel(dc, 2, 2), 0u);
     // The brush lives for the one fill.
-    EXPECT_EQ(static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)),
-              brushes_before);
+    EXPECT_EQ(gdi_live_counts().objects, objects_before);
 
     SelectObject(dc, old_bitmap);
     DeleteObject(bitmap);

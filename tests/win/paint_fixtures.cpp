@@ -141,8 +141,16 @@ void show_and_paint_all()
     show_main_window();
     stay_on_top();
     InvalidateRect(host_window(), nullptr, FALSE);
-    // From another thread, UpdateWindow sends WM_PAINT and waits for it.
+    paint_now();
+}
+
+void paint_now()
+{
+    // From another thread, UpdateWindow sends WM_PAINT and waits for it, but
+    // returns at once when the GUI thread has already begun that paint by
+    // itself; the message sent after it returns once that paint has ended.
     UpdateWindow(host_window());
+    sync_with_gui_thread();
 }
 
 void flush_and_wait()

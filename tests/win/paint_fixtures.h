@@ -47,6 +47,8 @@ void stay_on_top();
 // Shows the window on top, lets it paint its whole client area and waits for
 // that.
 void show_and_paint_all();
+// Paints what is invalid now and waits until that paint has ended.
+void paint_now();
 
 // Flushes the repaint requests and waits until the GUI thread has painted.
 void flush_and_wait();

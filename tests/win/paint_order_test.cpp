@@ -7,6 +7,7 @@
 // This program's malloc is wrapped (--wrap), so that an allocation of the
 // GUI thread can be made to fail.
 #include "host/zerud32.h"
+#include "tests/harness/gdi_count.h"
 #include "tests/win/paint_fixtures.h"
 #include "tests/win/win_fixtures.h"
 #include "win/painter.h"
@@ -181,10 +182,12 @@ TEST(PaintFonts, PaintLeavesTheDeviceContextsFontAndNoObjectsBehind)
     create_text(10, 10, 60, 16, 1);
     canvas picture(300, 110, MAGENTA);
     HFONT initial = selected_font(picture.dc);
-    DWORD objects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    gdi_live before = gdi_live_counts();
     paint_into(picture.dc, {0, 0, 300, 110});
     EXPECT_EQ(selected_font(picture.dc), initial);
-    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), objects);
+    gdi_live after = gdi_live_counts();
+    EXPECT_EQ(after.objects, before.objects);
+    EXPECT_EQ(after.window_dcs, before.window_dcs);
     EXPECT_EQ(picture.at(20, 19), WHITE) << "painted";
 }
 

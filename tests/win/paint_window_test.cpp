@@ -270,7 +270,7 @@ TEST(WindowPaint, PaintBeforeAnyScreenDrawsNothingAndHidesTheCaret)
 
     paint_done.store(0);
     InvalidateRect(host_window(), nullptr, FALSE);
-    UpdateWindow(host_window());
+    paint_now();
     EXPECT_EQ(paint_done.load(), 1);
     capture_client(shot);
     pixel_mismatch m = compare_area(shot, client, [](int, int) { return MAGENTA; });

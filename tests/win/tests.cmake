@@ -25,9 +25,12 @@ endfunction()
 add_win_child_program(fatal_child win/fatal_child.cpp)
 
 add_veldra_test(win_tests
-  win/fatal_error_test.cpp win/form_model_test.cpp win/form_rules_test.cpp
-  win/gdi_resources_test.cpp win/mouse_report_test.cpp win/win_fixtures.cpp
-  win/window_calls_test.cpp)
-add_dependencies(win_tests fatal_child)
+  win/form_model_test.cpp win/form_rules_test.cpp win/gdi_resources_test.cpp
+  win/mouse_report_test.cpp win/win_fixtures.cpp)
+
+# The main window shown, and the children's fatal-error boxes.
+add_veldra_test(win_desktop_tests DESKTOP
+  win/fatal_error_test.cpp win/win_fixtures.cpp win/window_calls_test.cpp)
+add_dependencies(win_desktop_tests fatal_child)
 
 add_serial_veldra_test(win_window_tests win/win_fixtures.cpp win/window_proc_test.cpp)
