@@ -43,6 +43,12 @@ class Failure(Exception):
     pass
 
 
+# Programs that are not started under Wine (xdotool, wmctrl, xmessage) need
+# neither input nor output.
+QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+         "stderr": subprocess.DEVNULL}
+
+
 def probe(args, *words):
     """Runs the probe program; returns its exit code and what it printed."""
     return wine_start.run([args.probe, *words])
