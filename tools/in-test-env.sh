@@ -24,6 +24,11 @@ fi
 xvfb_pid=""
 keeper_pid=""
 cleanup() {
+  # Every step runs, whatever an earlier one returned (a waited-for process
+  # that ends by its signal returns 143): a step cut short would leave the
+  # displays and the wineserver behind, and the next run would refuse the
+  # prefix that server still serves.
+  set +e
   remote_host_stop
   [ -n "$keeper_pid" ] && { kill "$keeper_pid" 2>/dev/null || true; }
   stop_wm_display

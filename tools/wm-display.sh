@@ -22,8 +22,10 @@ start_wm_display() {
 
   DISPLAY=$VELDRA_WM_DISPLAY openbox --sm-disable </dev/null >/dev/null 2>&1 &
   wm_pid=$!
+  # Up to 30 s: on two busy cores, while a new prefix is being made, openbox
+  # has been seen to need more than 10.
   local i ready=""
-  for i in $(seq 100); do
+  for i in $(seq 300); do
     if DISPLAY=$VELDRA_WM_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null \
         | grep -q 'window id'; then
       ready=1
@@ -32,7 +34,14 @@ start_wm_display() {
     kill -0 "$wm_pid" 2>/dev/null || break
     sleep 0.1
   done
-  [ -n "$ready" ] || { echo "openbox did not come up on $VELDRA_WM_DISPLAY" >&2; return 1; }
+  if [ -z "$ready" ]; then
+    if kill -0 "$wm_pid" 2>/dev/null; then
+      echo "openbox did not come up on $VELDRA_WM_DISPLAY within 30 s" >&2
+    else
+      echo "openbox ended before it came up on $VELDRA_WM_DISPLAY" >&2
+    fi
+    return 1
+  fi
 
   export VELDRA_WM_PREFIX="$build_root/wineprefix-wm"
   mkdir -p "$VELDRA_WM_PREFIX"
@@ -65,7 +74,7 @@ stop_wm_display() {
     WINEPREFIX=$VELDRA_WM_PREFIX wineserver -k >/dev/null 2>&1 || true
     WINEPREFIX=$VELDRA_WM_PREFIX wineserver -w >/dev/null 2>&1 || true
   fi
-  [ -n "$wm_pid" ] && { kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; }
-  [ -n "$wm_xvfb_pid" ] && { kill "$wm_xvfb_pid" 2>/dev/null; wait "$wm_xvfb_pid" 2>/dev/null; }
+  [ -n "$wm_pid" ] && { kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null || true; }
+  [ -n "$wm_xvfb_pid" ] && { kill "$wm_xvfb_pid" 2>/dev/null; wait "$wm_xvfb_pid" 2>/dev/null || true; }
   true
 }
