@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int KEY_CTRL_C = 3;
-constexpr int KEY_CTRL_T = 20;
-constexpr int KEY_CTRL_V = 22;
-
 void drop_trailing_blanks(edit_line& line)
 {
     while (line.length > 0 && line.buffer[line.length - 1] == ' ')
