@@ -5,6 +5,7 @@
 // the focused edit field's cursor, or is hidden. Also here: the font
 // switching of a paint, the two looks of a screen and the caret placement.
 #include "host/zerud32.h"
+#include "win/edit_line_ops.h"
 #include "win/paint_rules.h"
 #include "win/painter.h"
 
@@ -193,7 +194,7 @@ void place_edit_caret(HDC dc, const win_object& edit_object, int32_t left, int32
     int32_t count = visible_count(edit.scroll, edit.cursor, edit.capacity);
     if (count > 0)
         GetTextExtentPoint32A(dc, line + edit.scroll, count, &before);
-    show_caret_at(left + 4 + before.cx, field_text_top(top, edit_object.y_size, letter.cy),
-                  letter.cy);
+    show_caret_at(left + EDIT_TEXT_LEFT + before.cx,
+                  field_text_top(top, edit_object.y_size, letter.cy), letter.cy);
     std::free(line);
 }
