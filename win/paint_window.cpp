@@ -181,12 +181,11 @@ void draw_screen_frame(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, const
 void place_edit_caret(HDC dc, const win_object& edit_object, int32_t left, int32_t top)
 {
     const edit_line& edit = edit_object.edit;
-    // The content followed by blanks, so that the cursor may stand past its end.
+    // The displayed form, so that the cursor may stand past the content's end.
     auto* line = static_cast<char*>(std::malloc(static_cast<std::size_t>(edit.capacity)));
     if (line == nullptr)
         return;
-    std::memset(line, ' ', static_cast<std::size_t>(edit.capacity));
-    std::memcpy(line, edit.buffer, static_cast<std::size_t>(edit.length));
+    edit_displayed_form(edit, line);
     oem_to_ansi_buffer(line, line, edit.length);
     SIZE letter = {};
     GetTextExtentPoint32A(dc, "A", 1, &letter);
