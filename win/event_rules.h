@@ -22,7 +22,7 @@ enum class event_action {
 };
 event_action classify_event_code(int code);
 
-// The value of the kind 6 event for Escape, F1..F12 and Ctrl+Enter; 0 for
+// The value of the EVENT_KEY event for Escape, F1..F12 and Ctrl+Enter; 0 for
 // every other code.
 int32_t function_key_value(int code);
 

@@ -18,15 +18,15 @@
 // A field that an event kind does not name stays 0.
 struct win_event {
     int32_t kind;
-    // 0 for kinds 6, 10 and 12.
+    // 0 for EVENT_KEY, EVENT_WHEEL and EVENT_RESIZED.
     int32_t object_id;
     int32_t value;
-    // Left edge of the window (kind 12).
+    // Left edge of the window (EVENT_RESIZED).
     int32_t x;
-    // Wheel notches (kind 10, positive away from the user); top edge of the
-    // window (kind 12).
+    // Wheel notches (EVENT_WHEEL, positive away from the user); top edge of
+    // the window (EVENT_RESIZED).
     int32_t y;
-    // Outer size of the window (kind 12).
+    // Outer size of the window (EVENT_RESIZED).
     int32_t width;
     int32_t height;
 };

@@ -123,7 +123,7 @@ win_event next_event()
 
 void expect_marker_next()
 {
-    EXPECT_EQ(describe(next_event()), describe(EVENT_KEY, 0, 112));
+    EXPECT_EQ(describe(next_event()), describe(EVENT_KEY, 0, MARKER_VALUE));
 }
 
 bool eventually_true(bool (*holds)())
