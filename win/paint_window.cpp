@@ -16,12 +16,6 @@
 
 namespace {
 
-repaint_rect object_rect(const win_screen& screen, const win_object& object)
-{
-    int32_t left = screen.inner_x + object.x, top = screen.inner_y + object.y;
-    return {left, top, left + object.x_size, top + object.y_size};
-}
-
 int32_t text_length(const char* text)
 {
     return text != nullptr ? static_cast<int32_t>(std::strlen(text)) : 0;
@@ -79,16 +73,17 @@ bool paint_screen(HDC dc, paint_fonts& fonts, win_screen& screen, const RECT& up
 {
     const repaint_rect update = {update_rect.left, update_rect.top, update_rect.right,
                                  update_rect.bottom};
-    win_object* object = screen.first;
-    for (int32_t i = 0; i < screen.object_count; ++i, object = object->next) {
-        repaint_rect r = object_rect(screen, *object);
+    // The walk stops at the object after which nothing is left to paint.
+    bool complete = find_ring_object(screen, screen.first, [&](win_object& object) {
+        repaint_rect r = object_rect_on(screen, object);
         if (!reaches_update(r, update))
-            continue;
-        select_object_font(dc, fonts, object->font);
-        draw_object(dc, screen, *object, r);
-        if (!cut_out(dc, r, update_rect))
             return false;
-    }
+        select_object_font(dc, fonts, object.font);
+        draw_object(dc, screen, object, r);
+        return !cut_out(dc, r, update_rect);
+    }) != nullptr;
+    if (complete)
+        return false;
     repaint_rect outer = {screen.x, screen.y, screen.x + screen.x_size, screen.y + screen.y_size};
     if (!reaches_update(outer, update))
         return true;

@@ -243,9 +243,8 @@ bool update_region_is(const std::vector<RECT>& rects)
 
 RECT object_client_rect(int32_t id)
 {
-    const win_object* object = find_object(id);
-    LONG left = top_screen->inner_x + object->x, top = top_screen->inner_y + object->y;
-    return {left, top, left + object->x_size, top + object->y_size};
+    repaint_rect r = object_rect_on(*top_screen, *find_object(id));
+    return {r.left, r.top, r.right, r.bottom};
 }
 
 RECT caret_strip(int32_t id)
