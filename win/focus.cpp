@@ -5,6 +5,7 @@
 // mark.
 #include "host/zerud32.h"
 #include "win/events.h"
+#include "win/form_rules.h"
 #include "win/win.h"
 
 #include <atomic>
@@ -33,11 +34,6 @@ void wait_for_paint()
     while (paint_done.load() == 0 && window_can_paint() &&
            GetTickCount() - start < PAINT_WAIT_LIMIT_MS)
         wait_for_input(WAIT_MOUSE | WAIT_TIMER, PAINT_POLL_MS);
-}
-
-char upper_case(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 } // namespace
@@ -84,7 +80,7 @@ win_object* find_hotkey_object(char letter)
     if (screen.focus == nullptr)
         return nullptr;
     return find_ring_object(screen, screen.focus->next, [letter](const win_object& object) {
-        return object.hotkey != 0 && upper_case(object.hotkey) == letter;
+        return object.hotkey != 0 && ascii_upper_case(object.hotkey) == letter;
     });
 }
 
