@@ -77,6 +77,7 @@ void create_button(int32_t x, int32_t y, int32_t x_size, int32_t y_size, const c
     check_new_id(id);
     std::size_t length = std::strlen(label);
     auto* stripped = static_cast<char*>(std::malloc(length + 1));
+    // "stack" although the copy is on the heap: this is the documented text.
     if (stripped == nullptr)
         fatal_error("out of stack space");
     int32_t stripped_length = 0;
