@@ -375,7 +375,7 @@ TEST(GetEvent, EnterOnAButtonWaitsForItsPaintAndStaysPressedUntilTheMouseIsUp)
 
     // A mouse button held over empty space keeps the button drawn pressed.
     post_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 5, 100);
-    ASSERT_TRUE(eventually_true(mouse_left_down));
+    ASSERT_TRUE(eventually(mouse_left_down));
     post_marker();
     std::atomic<bool> pressed_while_held{false};
     std::thread releaser([&] {

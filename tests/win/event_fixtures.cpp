@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr DWORD SETTLE_TIMEOUT_MS = 5000;
 constexpr UINT STALL_MESSAGE = WM_APP + 20;
 
 // Set up by the test thread before the hook is installed; the hook on the GUI
@@ -126,17 +125,6 @@ void expect_marker_next()
     EXPECT_EQ(describe(next_event()), describe(EVENT_KEY, 0, MARKER_VALUE));
 }
 
-bool eventually_true(bool (*holds)())
-{
-    DWORD start = GetTickCount();
-    while (!holds()) {
-        if (GetTickCount() - start >= SETTLE_TIMEOUT_MS)
-            return false;
-        Sleep(5);
-    }
-    return true;
-}
-
 bool mouse_left_down()
 {
     int left = 0, middle = 0, right = 0;
@@ -148,7 +136,7 @@ void wait_until_painted()
 {
     flush_repaints();
     ASSERT_TRUE(wait_for_paint_done(SETTLE_TIMEOUT_MS));
-    ASSERT_TRUE(eventually_true([] {
+    ASSERT_TRUE(eventually([] {
         RECT update = {};
         return !GetUpdateRect(host_window(), &update, FALSE);
     }));

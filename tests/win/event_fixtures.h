@@ -58,8 +58,6 @@ std::string field_content(int32_t id);
 void focus_on(int32_t id);
 bool button_pressed(int32_t id);
 
-// Waits up to 5 s for a condition that another thread brings about.
-bool eventually_true(bool (*holds)());
 bool mouse_left_down();
 
 // The width of text in the field's font, measured as the user sees it.

@@ -101,7 +101,7 @@ TEST(NestedScreen, EventsUseItsOriginAndAButtonBelowIsReleased)
     RECT go = rect_on(nested, 2000);
     focus_on(100);
     std::thread releaser([&] {
-        eventually_true([] { return button_pressed(2000); });
+        eventually([] { return button_pressed(2000); });
         post_mouse(WM_LBUTTONUP, 0, go.left + 3, go.top + 3);
     });
     post_mouse(WM_LBUTTONDOWN, MK_LBUTTON, go.left + 3, go.top + 3);
