@@ -59,10 +59,9 @@ constexpr COLORREF field_color = 0xFFFFFF;
 constexpr COLORREF title_color = 0x800000;
 constexpr COLORREF title_text_color = 0xFFFFFF;
 
-// Solid one-pixel pens: 0 text_color, 1 shadow_color, 2 face_color,
-// 3 light_color, 4 highlight_color. Written by GUI at window creation and
-// destruction under object_lock; valid in between, read by GUI while it
-// paints.
+// Solid one-pixel pens in the palette colours, indexed by the PEN_ constants
+// of frame_shapes.h. Written by GUI at window creation and destruction under
+// object_lock; valid in between, read by GUI while it paints.
 constexpr int FRAME_PEN_COUNT = 5;
 extern HPEN frame_pens[FRAME_PEN_COUNT];
 
