@@ -9,6 +9,9 @@
 // clicks and hotkeys (focus.cpp) or turns the code into a win_event. The
 // editing itself is in edit_line_ops.h, the pure dispatch decisions in
 // event_rules.h, the clipboard in clipboard.cpp.
+//
+// Results: misuse ends in fatal_error, never in a returned error; the
+// clipboard calls return 0 on success and -1 on failure.
 #pragma once
 
 #include "win/model.h"

@@ -9,6 +9,9 @@
 // use the palette, frame_pens, fill_rect_color, create_font, the code-page
 // conversions and flush_repaints. All calls run on the application thread
 // unless their comment says otherwise.
+//
+// Results: the form layer returns no error codes; every misuse ends in
+// fatal_error, and only the clipboard calls (events.h) return 0 or -1.
 #pragma once
 
 #include "win/events.h"
