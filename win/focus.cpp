@@ -24,9 +24,9 @@ bool window_can_paint()
     return IsWindowVisible(window) && !IsIconic(window);
 }
 
-// Until the GUI thread has painted what the last flush asked for. A hidden or
-// minimised window paints nothing, and a GUI thread that is held up must not
-// hold the application, so the wait also ends on those and after
+// Waits until the GUI thread has painted what the last flush asked for. A
+// hidden or minimised window paints nothing, and a GUI thread that is held up
+// must not hold the application, so the wait also ends on those and after
 // PAINT_WAIT_LIMIT_MS.
 void wait_for_paint()
 {
