@@ -9,7 +9,6 @@
 namespace {
 
 constexpr UINT GUI_CALL_MESSAGE = WM_APP + 7;
-constexpr DWORD PAINT_TIMEOUT_MS = 5000;
 
 LRESULT CALLBACK gui_call_hook(int code, WPARAM wparam, LPARAM lparam)
 {
@@ -156,7 +155,7 @@ void paint_now()
 void flush_and_wait()
 {
     flush_repaints();
-    wait_for_paint_done(PAINT_TIMEOUT_MS);
+    wait_for_paint_done(SETTLE_TIMEOUT_MS);
     sync_with_gui_thread();
 }
 
