@@ -25,10 +25,6 @@
 
 namespace {
 
-constexpr int KEY_CTRL_C = 3;
-constexpr int KEY_CTRL_T = 20;
-constexpr int KEY_CTRL_V = 22;
-
 struct byte_reader {
     const uint8_t* data;
     std::size_t size;

@@ -15,6 +15,10 @@ constexpr int KEY_CTRL_ENTER = 10;
 constexpr int KEY_ENTER = 13;
 constexpr int KEY_SHIFT_INSERT = 22;
 constexpr int KEY_ESCAPE = 27;
+// The edit fields' copy, transpose and paste keys.
+constexpr int KEY_CTRL_C = 3;
+constexpr int KEY_CTRL_T = 20;
+constexpr int KEY_CTRL_V = 22;
 
 constexpr int KEY_PAGE_UP = -73;
 constexpr int KEY_CTRL_PAGE_UP = -132;

@@ -8,31 +8,42 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// The object of top_screen with that id, which must be of that kind;
+// wrong_kind is the reason given otherwise.
+win_object& object_of_kind(int32_t id, int32_t kind, const char* wrong_kind)
+{
+    require_screen();
+    win_object* object = find_object(id);
+    if (object->kind != kind)
+        fatal_error(wrong_kind);
+    return *object;
+}
+
+constexpr const char* NOT_AN_EDIT_FIELD = "object id does not denote an edit field";
+
+} // namespace
+
 void text_put(const char* text, int32_t id)
 {
     current_function = "text_put()";
-    require_screen();
-    win_object* object = find_object(id);
-    if (object->kind != OBJ_TEXT)
-        fatal_error("object id does not denote a text");
+    win_object& object = object_of_kind(id, OBJ_TEXT, "object id does not denote a text");
     char* copy = dup_string(text);
     {
         lock_scope guard(object_lock);
-        std::free(object->text);
-        object->text = copy;
+        std::free(object.text);
+        object.text = copy;
     }
-    request_object_repaint(*object);
+    request_object_repaint(object);
 }
 
 void edit_put(const char* text, int32_t id)
 {
     current_function = "edit_put()";
-    require_screen();
-    win_object* object = find_object(id);
-    if (object->kind != OBJ_EDIT)
-        fatal_error("object id does not denote an edit field");
+    win_object& object = object_of_kind(id, OBJ_EDIT, NOT_AN_EDIT_FIELD);
     std::size_t n = std::strlen(text);
-    edit_line& edit = object->edit;
+    edit_line& edit = object.edit;
     if (n > static_cast<std::size_t>(edit.capacity))
         fatal_error("text is too long");
     {
@@ -42,19 +53,15 @@ void edit_put(const char* text, int32_t id)
         std::memcpy(edit.buffer, text, n);
         edit.cursor = 0;
     }
-    request_object_repaint(*object);
+    request_object_repaint(object);
 }
 
 void edit_get(char* buffer, int32_t buffer_size, int32_t id)
 {
     current_function = "edit_get() / edit_get2()";
-    require_screen();
-    const win_object* object = find_object(id);
-    if (object->kind != OBJ_EDIT)
-        fatal_error("object id does not denote an edit field");
+    const edit_line& edit = object_of_kind(id, OBJ_EDIT, NOT_AN_EDIT_FIELD).edit;
     // The bound is the capacity, not the length: a caller always has room for
     // the longest content.
-    const edit_line& edit = object->edit;
     if (buffer_size < edit.capacity + 1)
         fatal_error("buffer_size is too small");
     std::memset(buffer, 0, static_cast<std::size_t>(buffer_size));

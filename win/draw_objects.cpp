@@ -1,5 +1,6 @@
 // The looks of the object kinds: frames from the stored shapes, the focus
 // dots of a button, text objects, edit fields and buttons.
+#include "win/edit_line_ops.h"
 #include "win/paint_rules.h"
 #include "win/painter.h"
 
@@ -74,8 +75,9 @@ void draw_edit_field(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, const c
     int32_t count = visible_count(scroll, length, length);
     COLORREF old_text = SetTextColor(dc, color);
     COLORREF old_background = SetBkColor(dc, field_color);
-    ExtTextOutA(dc, x + 4, field_text_top(y, h, letter.cy), ETO_CLIPPED | ETO_OPAQUE, &inner,
-                count > 0 ? text + scroll : nullptr, static_cast<UINT>(count), nullptr);
+    ExtTextOutA(dc, x + EDIT_TEXT_LEFT, field_text_top(y, h, letter.cy),
+                ETO_CLIPPED | ETO_OPAQUE, &inner, count > 0 ? text + scroll : nullptr,
+                static_cast<UINT>(count), nullptr);
     SetBkColor(dc, old_background);
     SetTextColor(dc, old_text);
     draw_shape(dc, x, y, w, h, sunken_shape);

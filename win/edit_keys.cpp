@@ -83,9 +83,9 @@ char* read_clipboard(const edit_line& line)
 
 void request_caret_repaint(const win_object& field)
 {
-    int32_t left = top_screen->inner_x + field.x;
-    int32_t top = top_screen->inner_y + field.y;
-    request_repaint({left, top, left + 1, top + field.y_size});
+    repaint_rect strip = object_rect_on(*top_screen, field);
+    strip.right = strip.left + 1;
+    request_repaint(strip);
 }
 
 void update_scroll_x(win_object& field)

@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int KEY_CTRL_C = 3;
-constexpr int KEY_CTRL_T = 20;
-constexpr int KEY_CTRL_V = 22;
-
 void drop_trailing_blanks(edit_line& line)
 {
     while (line.length > 0 && line.buffer[line.length - 1] == ' ')
@@ -28,6 +24,101 @@ void cursor_right(edit_line& line)
 bool is_control(unsigned char c)
 {
     return c < 32 || c == 127;
+}
+
+void edit_type_char(edit_line& line, unsigned char ch)
+{
+    if (line.cursor >= line.capacity)
+        return;
+    if (line.insert_mode) {
+        if (line.length >= line.capacity)
+            return;
+        if (line.cursor < line.length) {
+            std::memmove(line.buffer + line.cursor + 1, line.buffer + line.cursor,
+                         static_cast<std::size_t>(line.length - line.cursor));
+            line.buffer[line.cursor] = ' ';
+            ++line.length;
+            line.changed = 1;
+        }
+    }
+    // A blank at or right of the end would only be dropped again.
+    if (!(ch == ' ' && line.cursor >= line.length)) {
+        if (line.cursor >= line.length) {
+            std::memset(line.buffer + line.length, ' ',
+                        static_cast<std::size_t>(line.cursor - line.length));
+            line.length = line.cursor + 1;
+        }
+        line.buffer[line.cursor] = static_cast<char>(ch);
+        drop_trailing_blanks(line);
+        line.changed = 1;
+    }
+    cursor_right(line);
+}
+
+void edit_delete_at_cursor(edit_line& line)
+{
+    if (line.cursor >= line.length)
+        return;
+    std::memmove(line.buffer + line.cursor, line.buffer + line.cursor + 1,
+                 static_cast<std::size_t>(line.length - line.cursor - 1));
+    --line.length;
+    drop_trailing_blanks(line);
+    line.changed = 1;
+}
+
+// Ctrl+T: a run of blanks, a run of word characters, or one other character.
+void edit_delete_by_class(edit_line& line)
+{
+    if (line.cursor >= line.length)
+        return;
+    auto at_cursor = [&line] { return static_cast<unsigned char>(line.buffer[line.cursor]); };
+    if (at_cursor() == ' ') {
+        while (line.cursor < line.length && at_cursor() == ' ')
+            edit_delete_at_cursor(line);
+    } else if (is_word_char(at_cursor())) {
+        while (line.cursor < line.length && is_word_char(at_cursor()))
+            edit_delete_at_cursor(line);
+    } else {
+        edit_delete_at_cursor(line);
+    }
+}
+
+void edit_word_left(edit_line& line)
+{
+    if (line.length == 0)
+        return;
+    if (line.cursor > line.length) {
+        line.cursor = line.length;
+        return;
+    }
+    auto word_at = [&line](int32_t i) {
+        return is_word_char(static_cast<unsigned char>(line.buffer[i]));
+    };
+    int32_t i = line.cursor - 1;
+    while (i >= 0 && !word_at(i))
+        --i;
+    if (i < 0)
+        return;
+    while (i > 0 && word_at(i - 1))
+        --i;
+    line.cursor = i;
+}
+
+void edit_word_right(edit_line& line)
+{
+    if (line.cursor >= line.length)
+        return;
+    auto word_at = [&line](int32_t i) {
+        return is_word_char(static_cast<unsigned char>(line.buffer[i]));
+    };
+    int32_t i = line.cursor;
+    while (i < line.length && word_at(i))
+        ++i;
+    while (i < line.length && !word_at(i))
+        ++i;
+    if (i == line.capacity)
+        return;
+    line.cursor = i;
 }
 
 } // namespace
@@ -108,100 +199,6 @@ void apply_edit_key(edit_line& line, int code)
             edit_type_char(line, static_cast<unsigned char>(code));
         return;
     }
-}
-
-void edit_type_char(edit_line& line, unsigned char ch)
-{
-    if (line.cursor >= line.capacity)
-        return;
-    if (line.insert_mode) {
-        if (line.length >= line.capacity)
-            return;
-        if (line.cursor < line.length) {
-            std::memmove(line.buffer + line.cursor + 1, line.buffer + line.cursor,
-                         static_cast<std::size_t>(line.length - line.cursor));
-            line.buffer[line.cursor] = ' ';
-            ++line.length;
-            line.changed = 1;
-        }
-    }
-    // A blank at or right of the end would only be dropped again.
-    if (!(ch == ' ' && line.cursor >= line.length)) {
-        if (line.cursor >= line.length) {
-            std::memset(line.buffer + line.length, ' ',
-                        static_cast<std::size_t>(line.cursor - line.length));
-            line.length = line.cursor + 1;
-        }
-        line.buffer[line.cursor] = static_cast<char>(ch);
-        drop_trailing_blanks(line);
-        line.changed = 1;
-    }
-    cursor_right(line);
-}
-
-void edit_delete_at_cursor(edit_line& line)
-{
-    if (line.cursor >= line.length)
-        return;
-    std::memmove(line.buffer + line.cursor, line.buffer + line.cursor + 1,
-                 static_cast<std::size_t>(line.length - line.cursor - 1));
-    --line.length;
-    drop_trailing_blanks(line);
-    line.changed = 1;
-}
-
-void edit_delete_by_class(edit_line& line)
-{
-    if (line.cursor >= line.length)
-        return;
-    auto at_cursor = [&line] { return static_cast<unsigned char>(line.buffer[line.cursor]); };
-    if (at_cursor() == ' ') {
-        while (line.cursor < line.length && at_cursor() == ' ')
-            edit_delete_at_cursor(line);
-    } else if (is_word_char(at_cursor())) {
-        while (line.cursor < line.length && is_word_char(at_cursor()))
-            edit_delete_at_cursor(line);
-    } else {
-        edit_delete_at_cursor(line);
-    }
-}
-
-void edit_word_left(edit_line& line)
-{
-    if (line.length == 0)
-        return;
-    if (line.cursor > line.length) {
-        line.cursor = line.length;
-        return;
-    }
-    auto word_at = [&line](int32_t i) {
-        return is_word_char(static_cast<unsigned char>(line.buffer[i]));
-    };
-    int32_t i = line.cursor - 1;
-    while (i >= 0 && !word_at(i))
-        --i;
-    if (i < 0)
-        return;
-    while (i > 0 && word_at(i - 1))
-        --i;
-    line.cursor = i;
-}
-
-void edit_word_right(edit_line& line)
-{
-    if (line.cursor >= line.length)
-        return;
-    auto word_at = [&line](int32_t i) {
-        return is_word_char(static_cast<unsigned char>(line.buffer[i]));
-    };
-    int32_t i = line.cursor;
-    while (i < line.length && word_at(i))
-        ++i;
-    while (i < line.length && !word_at(i))
-        ++i;
-    if (i == line.capacity)
-        return;
-    line.cursor = i;
 }
 
 void edit_paste(edit_line& line, const char* text)

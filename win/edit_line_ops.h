@@ -30,12 +30,6 @@ edit_key_effect classify_edit_key(int code);
 // content changed.
 void apply_edit_key(edit_line& line, int code);
 
-void edit_type_char(edit_line& line, unsigned char ch);
-void edit_delete_at_cursor(edit_line& line);
-// Ctrl+T: a run of blanks, a run of word characters, or one other character.
-void edit_delete_by_class(edit_line& line);
-void edit_word_left(edit_line& line);
-void edit_word_right(edit_line& line);
 // Inserts as much of the NUL-terminated text as the free room takes, at the
 // cursor (or the end of the content); control characters become '?'. Sets
 // changed even when nothing fits.

@@ -22,7 +22,7 @@ enum class event_action {
 };
 event_action classify_event_code(int code);
 
-// The value of the kind 6 event for Escape, F1..F12 and Ctrl+Enter; 0 for
+// The value of the EVENT_KEY event for Escape, F1..F12 and Ctrl+Enter; 0 for
 // every other code.
 int32_t function_key_value(int code);
 
@@ -45,10 +45,11 @@ struct mouse_memory {
     uint32_t noted_left_presses, noted_right_presses;
 };
 
-// At the start of each fetch, with the code that the last fetch returned:
-// presses counted before it (a click made while the application was busy)
-// are not reported. After a release or a drag nobody was busy: no caller
-// works on those, it only fetches again, so the counts stay as they were.
+// Called at the start of each fetch with the code that the last fetch
+// returned. The presses counted so far are taken as seen, so that a click
+// made while the application was busy with that code is not reported. After
+// RAW_RELEASE or RAW_DRAG the counts are kept: callers fetch again at once
+// after those codes, so a press counted meanwhile is a new click.
 void note_mouse_presses(mouse_memory& memory, const mouse_sample& sample, int previous_code);
 
 // The raw code for the current buttons and pointer position, or 0 when the

@@ -9,6 +9,9 @@
 // clicks and hotkeys (focus.cpp) or turns the code into a win_event. The
 // editing itself is in edit_line_ops.h, the pure dispatch decisions in
 // event_rules.h, the clipboard in clipboard.cpp.
+//
+// Results: misuse ends in fatal_error, never in a returned error; the
+// clipboard calls return 0 on success and -1 on failure.
 #pragma once
 
 #include "win/model.h"
@@ -18,15 +21,15 @@
 // A field that an event kind does not name stays 0.
 struct win_event {
     int32_t kind;
-    // 0 for kinds 6, 10 and 12.
+    // 0 for EVENT_KEY, EVENT_WHEEL and EVENT_RESIZED.
     int32_t object_id;
     int32_t value;
-    // Left edge of the window (kind 12).
+    // Left edge of the window (EVENT_RESIZED).
     int32_t x;
-    // Wheel notches (kind 10, positive away from the user); top edge of the
-    // window (kind 12).
+    // Wheel notches (EVENT_WHEEL, positive away from the user); top edge of
+    // the window (EVENT_RESIZED).
     int32_t y;
-    // Outer size of the window (kind 12).
+    // Outer size of the window (EVENT_RESIZED).
     int32_t width;
     int32_t height;
 };

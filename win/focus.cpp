@@ -5,6 +5,7 @@
 // mark.
 #include "host/zerud32.h"
 #include "win/events.h"
+#include "win/form_rules.h"
 #include "win/win.h"
 
 #include <atomic>
@@ -23,9 +24,9 @@ bool window_can_paint()
     return IsWindowVisible(window) && !IsIconic(window);
 }
 
-// Until the GUI thread has painted what the last flush asked for. A hidden or
-// minimised window paints nothing, and a GUI thread that is held up must not
-// hold the application, so the wait also ends on those and after
+// Waits until the GUI thread has painted what the last flush asked for. A
+// hidden or minimised window paints nothing, and a GUI thread that is held up
+// must not hold the application, so the wait also ends on those and after
 // PAINT_WAIT_LIMIT_MS.
 void wait_for_paint()
 {
@@ -33,11 +34,6 @@ void wait_for_paint()
     while (paint_done.load() == 0 && window_can_paint() &&
            GetTickCount() - start < PAINT_WAIT_LIMIT_MS)
         wait_for_input(WAIT_MOUSE | WAIT_TIMER, PAINT_POLL_MS);
-}
-
-char upper_case(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 } // namespace
@@ -83,12 +79,9 @@ win_object* find_hotkey_object(char letter)
     win_screen& screen = *top_screen;
     if (screen.focus == nullptr)
         return nullptr;
-    win_object* object = screen.focus->next;
-    for (int32_t i = 0; i < screen.object_count; ++i, object = object->next) {
-        if (object->hotkey != 0 && upper_case(object->hotkey) == letter)
-            return object;
-    }
-    return nullptr;
+    return find_ring_object(screen, screen.focus->next, [letter](const win_object& object) {
+        return object.hotkey != 0 && ascii_upper_case(object.hotkey) == letter;
+    });
 }
 
 win_object* hit_test(int32_t* x, int32_t* y)
@@ -99,18 +92,15 @@ win_object* hit_test(int32_t* x, int32_t* y)
     win_screen& screen = *top_screen;
     px -= screen.inner_x;
     py -= screen.inner_y;
-    win_object* object = screen.first;
-    for (int32_t i = 0; i < screen.object_count; ++i, object = object->next) {
-        if (object->kind == OBJ_TEXT)
-            continue;
-        if (px >= object->x && px < object->x + object->x_size && py >= object->y &&
-            py < object->y + object->y_size) {
-            *x = px - object->x;
-            *y = py - object->y;
-            return object;
-        }
+    win_object* object = find_ring_object(screen, screen.first, [px, py](const win_object& o) {
+        return o.kind != OBJ_TEXT && px >= o.x && px < o.x + o.x_size && py >= o.y &&
+               py < o.y + o.y_size;
+    });
+    if (object != nullptr) {
+        *x = px - object->x;
+        *y = py - object->y;
     }
-    return nullptr;
+    return object;
 }
 
 void execute_object_click(win_object& object, int32_t x, int32_t)

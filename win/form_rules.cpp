@@ -123,3 +123,8 @@ void trim_blanks(char* text)
     std::memmove(text, start, kept);
     text[kept] = '\0';
 }
+
+char ascii_upper_case(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}

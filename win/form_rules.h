@@ -1,6 +1,7 @@
 // The decisions of the form layer as functions of plain values: the geometry
 // and collision tests, the nested-screen figures, the repaint-request table,
-// hotkey stripping and blank trimming. No platform calls, no windows.h.
+// hotkey stripping, blank trimming and ASCII case folding. No platform calls,
+// no windows.h.
 //
 // Sums of a coordinate and a size are taken in 64 bits, so that a huge size
 // cannot wrap past a check.
@@ -47,3 +48,7 @@ void add_repaint_rect(repaint_rect* rects, int32_t* count, const repaint_rect& r
 // Removes the blanks (character 32) at both ends of a NUL-terminated text,
 // in place.
 void trim_blanks(char* text);
+
+// 'a'..'z' become 'A'..'Z'; every other character, those from 128 up
+// included, stays as it is.
+char ascii_upper_case(char c);

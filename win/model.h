@@ -97,6 +97,32 @@ struct win_screen {
 struct repaint_rect {
     int32_t left, top, right, bottom;
 };
+
+// The object's rectangle on screen, in client coordinates.
+repaint_rect object_rect_on(const win_screen& screen, const win_object& object);
+
+// Walks screen's ring once, object_count objects from start on, and returns
+// the first object for which matches returns true; null when none does.
+template <typename predicate>
+win_object* find_ring_object(const win_screen& screen, win_object* start, predicate matches)
+{
+    win_object* object = start;
+    for (int32_t i = 0; i < screen.object_count; ++i, object = object->next) {
+        if (matches(*object))
+            return object;
+    }
+    return nullptr;
+}
+
+// Calls visit on every object of screen's ring, from first on.
+template <typename visitor>
+void for_each_ring_object(const win_screen& screen, visitor visit)
+{
+    find_ring_object(screen, screen.first, [&visit](win_object& object) {
+        visit(object);
+        return false;
+    });
+}
 constexpr int REPAINT_TABLE_SIZE = 32;
 
 // Newest screen; null until the first create_screen. Pushed by app under

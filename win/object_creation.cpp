@@ -28,15 +28,23 @@ win_object object_template(int32_t kind, int32_t x, int32_t y, int32_t x_size, i
 constexpr int32_t FRAMED_MARGIN = 4;
 constexpr int32_t FRAMED_MIN_SIZE = 5;
 
+// The checks that come first in every creator: a screen, the place and size,
+// and a height that takes the font with margin pixels to spare.
+void check_placement(int32_t x, int32_t y, int32_t x_size, int32_t y_size, int32_t min_size,
+                     int32_t margin)
+{
+    require_screen();
+    check_geometry(x, y, x_size, y_size, min_size, min_size);
+    if (too_small_for_font(y_size, current_font.height, margin))
+        fatal_error("y_size is too small");
+}
+
 } // namespace
 
 void create_text(int32_t x, int32_t y, int32_t x_size, int32_t y_size, int32_t id)
 {
     current_function = "create_text()";
-    require_screen();
-    check_geometry(x, y, x_size, y_size, 1, 1);
-    if (too_small_for_font(y_size, current_font.height, 0))
-        fatal_error("y_size is too small");
+    check_placement(x, y, x_size, y_size, 1, 0);
     check_new_id(id);
     win_object candidate = object_template(OBJ_TEXT, x, y, x_size, y_size, id);
     check_collision(candidate);
@@ -47,10 +55,7 @@ void create_edit(int32_t x, int32_t y, int32_t x_size, int32_t y_size, int32_t l
                  int32_t id)
 {
     current_function = "create_edit()";
-    require_screen();
-    check_geometry(x, y, x_size, y_size, FRAMED_MIN_SIZE, FRAMED_MIN_SIZE);
-    if (too_small_for_font(y_size, current_font.height, FRAMED_MARGIN))
-        fatal_error("y_size is too small");
+    check_placement(x, y, x_size, y_size, FRAMED_MIN_SIZE, FRAMED_MARGIN);
     if (length < 1 || length > EDIT_CAPACITY_MAX)
         fatal_error("'length' must be in 1 .. 512");
     check_new_id(id);
@@ -68,13 +73,11 @@ void create_button(int32_t x, int32_t y, int32_t x_size, int32_t y_size, const c
                    int32_t id)
 {
     current_function = "create_button()";
-    require_screen();
-    check_geometry(x, y, x_size, y_size, FRAMED_MIN_SIZE, FRAMED_MIN_SIZE);
-    if (too_small_for_font(y_size, current_font.height, FRAMED_MARGIN))
-        fatal_error("y_size is too small");
+    check_placement(x, y, x_size, y_size, FRAMED_MIN_SIZE, FRAMED_MARGIN);
     check_new_id(id);
     std::size_t length = std::strlen(label);
     auto* stripped = static_cast<char*>(std::malloc(length + 1));
+    // "stack" although the copy is on the heap: this is the documented text.
     if (stripped == nullptr)
         fatal_error("out of stack space");
     int32_t stripped_length = 0;

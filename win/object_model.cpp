@@ -25,12 +25,11 @@ win_object* find_object(int32_t id)
 {
     if (id < 1)
         fatal_error("object id must be >= 1");
-    win_object* object = top_screen->first;
-    for (int32_t i = 0; i < top_screen->object_count; ++i, object = object->next) {
-        if (object->id == id)
-            return object;
-    }
-    fatal_error("object id was not found");
+    win_object* object = find_ring_object(*top_screen, top_screen->first,
+                                          [id](const win_object& o) { return o.id == id; });
+    if (object == nullptr)
+        fatal_error("object id was not found");
+    return object;
 }
 
 void check_geometry(int32_t x, int32_t y, int32_t x_size, int32_t y_size, int32_t min_x_size,
@@ -46,20 +45,17 @@ void check_new_id(int32_t id)
 {
     if (id < 1)
         fatal_error("object id must be >= 1");
-    const win_object* object = top_screen->first;
-    for (int32_t i = 0; i < top_screen->object_count; ++i, object = object->next) {
-        if (object->id == id)
-            fatal_error("object id must be unique");
-    }
+    if (find_ring_object(*top_screen, top_screen->first,
+                         [id](const win_object& o) { return o.id == id; }) != nullptr)
+        fatal_error("object id must be unique");
 }
 
 void check_collision(const win_object& candidate)
 {
-    const win_object* object = top_screen->first;
-    for (int32_t i = 0; i < top_screen->object_count; ++i, object = object->next) {
-        if (objects_collide(candidate, *object))
-            fatal_error("object collides with previous object of this screen");
-    }
+    if (find_ring_object(*top_screen, top_screen->first, [&candidate](const win_object& o) {
+            return objects_collide(candidate, o);
+        }) != nullptr)
+        fatal_error("object collides with previous object of this screen");
 }
 
 void request_repaint(const repaint_rect& rect)
@@ -74,7 +70,11 @@ void request_object_repaint(const win_object& object)
 
 void request_screen_object_repaint(const win_screen& screen, const win_object& object)
 {
-    int32_t left = screen.inner_x + object.x;
-    int32_t top = screen.inner_y + object.y;
-    request_repaint({left, top, left + object.x_size, top + object.y_size});
+    request_repaint(object_rect_on(screen, object));
+}
+
+repaint_rect object_rect_on(const win_screen& screen, const win_object& object)
+{
+    int32_t left = screen.inner_x + object.x, top = screen.inner_y + object.y;
+    return {left, top, left + object.x_size, top + object.y_size};
 }

@@ -9,6 +9,8 @@
 win_object* allocate_and_append_new_object(const win_object& candidate)
 {
     auto* object = static_cast<win_object*>(std::calloc(1, sizeof(win_object)));
+    // The documented text: it names this function after the creator that
+    // fatal_error names.
     if (object == nullptr)
         fatal_error("allocate_and_append_new_object() : out of heap space");
     *object = candidate;

@@ -2,6 +2,8 @@
 // centring, visible spans and the focus outline.
 #include "win/paint_rules.h"
 
+#include "win/form_rules.h"
+
 #include <algorithm>
 
 namespace {
@@ -9,15 +11,10 @@ namespace {
 // Faces are compared over at most this many characters.
 constexpr int FACE_COMPARE_LENGTH = 33;
 
-char fold_case(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool same_face(const char* a, const char* b)
 {
     for (int i = 0; i < FACE_COMPARE_LENGTH; ++i) {
-        if (fold_case(a[i]) != fold_case(b[i]))
+        if (ascii_upper_case(a[i]) != ascii_upper_case(b[i]))
             return false;
         if (a[i] == '\0')
             return true;

@@ -5,6 +5,7 @@
 // the focused edit field's cursor, or is hidden. Also here: the font
 // switching of a paint, the two looks of a screen and the caret placement.
 #include "host/zerud32.h"
+#include "win/edit_line_ops.h"
 #include "win/paint_rules.h"
 #include "win/painter.h"
 
@@ -14,12 +15,6 @@
 #include <cstring>
 
 namespace {
-
-repaint_rect object_rect(const win_screen& screen, const win_object& object)
-{
-    int32_t left = screen.inner_x + object.x, top = screen.inner_y + object.y;
-    return {left, top, left + object.x_size, top + object.y_size};
-}
 
 int32_t text_length(const char* text)
 {
@@ -78,16 +73,17 @@ bool paint_screen(HDC dc, paint_fonts& fonts, win_screen& screen, const RECT& up
 {
     const repaint_rect update = {update_rect.left, update_rect.top, update_rect.right,
                                  update_rect.bottom};
-    win_object* object = screen.first;
-    for (int32_t i = 0; i < screen.object_count; ++i, object = object->next) {
-        repaint_rect r = object_rect(screen, *object);
+    // The walk stops at the object after which nothing is left to paint.
+    bool complete = find_ring_object(screen, screen.first, [&](win_object& object) {
+        repaint_rect r = object_rect_on(screen, object);
         if (!reaches_update(r, update))
-            continue;
-        select_object_font(dc, fonts, object->font);
-        draw_object(dc, screen, *object, r);
-        if (!cut_out(dc, r, update_rect))
             return false;
-    }
+        select_object_font(dc, fonts, object.font);
+        draw_object(dc, screen, object, r);
+        return !cut_out(dc, r, update_rect);
+    }) != nullptr;
+    if (complete)
+        return false;
     repaint_rect outer = {screen.x, screen.y, screen.x + screen.x_size, screen.y + screen.y_size};
     if (!reaches_update(outer, update))
         return true;
@@ -180,12 +176,11 @@ void draw_screen_frame(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, const
 void place_edit_caret(HDC dc, const win_object& edit_object, int32_t left, int32_t top)
 {
     const edit_line& edit = edit_object.edit;
-    // The content followed by blanks, so that the cursor may stand past its end.
+    // The displayed form, so that the cursor may stand past the content's end.
     auto* line = static_cast<char*>(std::malloc(static_cast<std::size_t>(edit.capacity)));
     if (line == nullptr)
         return;
-    std::memset(line, ' ', static_cast<std::size_t>(edit.capacity));
-    std::memcpy(line, edit.buffer, static_cast<std::size_t>(edit.length));
+    edit_displayed_form(edit, line);
     oem_to_ansi_buffer(line, line, edit.length);
     SIZE letter = {};
     GetTextExtentPoint32A(dc, "A", 1, &letter);
@@ -193,7 +188,7 @@ void place_edit_caret(HDC dc, const win_object& edit_object, int32_t left, int32
     int32_t count = visible_count(edit.scroll, edit.cursor, edit.capacity);
     if (count > 0)
         GetTextExtentPoint32A(dc, line + edit.scroll, count, &before);
-    show_caret_at(left + 4 + before.cx, field_text_top(top, edit_object.y_size, letter.cy),
-                  letter.cy);
+    show_caret_at(left + EDIT_TEXT_LEFT + before.cx,
+                  field_text_top(top, edit_object.y_size, letter.cy), letter.cy);
     std::free(line);
 }

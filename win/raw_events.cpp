@@ -60,12 +60,11 @@ void release_pressed_buttons()
 {
     auto for_each_pressed = [](auto&& act) {
         for (win_screen* screen = top_screen; screen != nullptr; screen = screen->next) {
-            win_object* object = screen->first;
-            for (int32_t i = 0; i < screen->object_count; ++i, object = object->next) {
-                if (object->kind == OBJ_BUTTON &&
-                    std::atomic_ref<int32_t>(object->pressed).load() != 0)
-                    act(*screen, *object);
-            }
+            for_each_ring_object(*screen, [&](win_object& object) {
+                if (object.kind == OBJ_BUTTON &&
+                    std::atomic_ref<int32_t>(object.pressed).load() != 0)
+                    act(*screen, object);
+            });
         }
     };
     bool any = false;

@@ -9,6 +9,9 @@
 // use the palette, frame_pens, fill_rect_color, create_font, the code-page
 // conversions and flush_repaints. All calls run on the application thread
 // unless their comment says otherwise.
+//
+// Results: the form layer returns no error codes; every misuse ends in
+// fatal_error, and only the clipboard calls (events.h) return 0 or -1.
 #pragma once
 
 #include "win/events.h"
@@ -59,10 +62,9 @@ constexpr COLORREF field_color = 0xFFFFFF;
 constexpr COLORREF title_color = 0x800000;
 constexpr COLORREF title_text_color = 0xFFFFFF;
 
-// Solid one-pixel pens: 0 text_color, 1 shadow_color, 2 face_color,
-// 3 light_color, 4 highlight_color. Written by GUI at window creation and
-// destruction under object_lock; valid in between, read by GUI while it
-// paints.
+// Solid one-pixel pens in the palette colours, indexed by the PEN_ constants
+// of frame_shapes.h. Written by GUI at window creation and destruction under
+// object_lock; valid in between, read by GUI while it paints.
 constexpr int FRAME_PEN_COUNT = 5;
 extern HPEN frame_pens[FRAME_PEN_COUNT];
 

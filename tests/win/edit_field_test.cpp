@@ -1,8 +1,8 @@
 // Editing in a focused edit field through the real GUI loop and get_event:
 // the editing keys as a table of (content, cursor, capacity, mode, keys) ->
-// (content, cursor, kind 1 events), horizontal scrolling measured in the
-// field's own font, the cursor placement of a click, and which repaints a
-// key asks for.
+// (content, cursor, EVENT_EDIT_CHANGED events), horizontal scrolling measured
+// in the field's own font, the cursor placement of a click, and which
+// repaints a key asks for.
 #include "host/zerud32.h"
 #include "tests/win/event_fixtures.h"
 #include "tests/win/win_fixtures.h"
@@ -31,17 +31,17 @@ struct edit_case {
     std::vector<key_input> keys;
     const char* result;
     int32_t result_cursor;
-    // Kind 1 events before the marker.
+    // EVENT_EDIT_CHANGED events before the marker.
     int changes;
 };
 
-// Counts kind 1 events for id until the marker's event.
+// Counts EVENT_EDIT_CHANGED events for id until the marker's event.
 int changes_until_marker(int32_t id)
 {
     int changes = 0;
     for (;;) {
         win_event event = next_event();
-        if (event.kind == EVENT_KEY && event.value == 112)
+        if (event.kind == EVENT_KEY && event.value == MARKER_VALUE)
             return changes;
         EXPECT_EQ(describe(event), describe(EVENT_EDIT_CHANGED, id, 0));
         ++changes;

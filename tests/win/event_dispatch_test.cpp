@@ -221,10 +221,7 @@ void click_button_and_release_later(UINT down, WPARAM buttons, int x, int y, int
     std::atomic<bool> released{false};
     std::atomic<bool> seen_pressed{false};
     std::thread releaser([&] {
-        DWORD start = GetTickCount();
-        while (!button_pressed(id) && GetTickCount() - start < 5000)
-            Sleep(5);
-        seen_pressed = button_pressed(id);
+        seen_pressed = eventually([id] { return button_pressed(id); });
         Sleep(100);
         released = true;
         post_mouse(down == WM_LBUTTONDOWN ? WM_LBUTTONUP : WM_RBUTTONUP, 0, 5, 100);
@@ -375,7 +372,7 @@ TEST(GetEvent, EnterOnAButtonWaitsForItsPaintAndStaysPressedUntilTheMouseIsUp)
 
     // A mouse button held over empty space keeps the button drawn pressed.
     post_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 5, 100);
-    ASSERT_TRUE(eventually_true(mouse_left_down));
+    ASSERT_TRUE(eventually(mouse_left_down));
     post_marker();
     std::atomic<bool> pressed_while_held{false};
     std::thread releaser([&] {

@@ -76,7 +76,7 @@ TEST(RawFetch, MouseOvertakesQueuedKeysAndWheelNotchesAreSummed)
     post_wheel(120);
     post_wheel(240);
     post_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 30, 30);
-    ASSERT_TRUE(eventually_true(mouse_left_down));
+    ASSERT_TRUE(eventually(mouse_left_down));
     post_marker();
     EXPECT_EQ(fetch_raw_event(), RAW_PRESS_LEFT);
     EXPECT_EQ(fetch_raw_event(), RAW_WHEEL);

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr DWORD SETTLE_TIMEOUT_MS = 5000;
 constexpr UINT STALL_MESSAGE = WM_APP + 20;
 
 // Set up by the test thread before the hook is installed; the hook on the GUI
@@ -123,18 +122,7 @@ win_event next_event()
 
 void expect_marker_next()
 {
-    EXPECT_EQ(describe(next_event()), describe(EVENT_KEY, 0, 112));
-}
-
-bool eventually_true(bool (*holds)())
-{
-    DWORD start = GetTickCount();
-    while (!holds()) {
-        if (GetTickCount() - start >= SETTLE_TIMEOUT_MS)
-            return false;
-        Sleep(5);
-    }
-    return true;
+    EXPECT_EQ(describe(next_event()), describe(EVENT_KEY, 0, MARKER_VALUE));
 }
 
 bool mouse_left_down()
@@ -148,7 +136,7 @@ void wait_until_painted()
 {
     flush_repaints();
     ASSERT_TRUE(wait_for_paint_done(SETTLE_TIMEOUT_MS));
-    ASSERT_TRUE(eventually_true([] {
+    ASSERT_TRUE(eventually([] {
         RECT update = {};
         return !GetUpdateRect(host_window(), &update, FALSE);
     }));
@@ -243,9 +231,8 @@ bool update_region_is(const std::vector<RECT>& rects)
 
 RECT object_client_rect(int32_t id)
 {
-    const win_object* object = find_object(id);
-    LONG left = top_screen->inner_x + object->x, top = top_screen->inner_y + object->y;
-    return {left, top, left + object->x_size, top + object->y_size};
+    repaint_rect r = object_rect_on(*top_screen, *find_object(id));
+    return {r.left, r.top, r.right, r.bottom};
 }
 
 RECT caret_strip(int32_t id)

@@ -33,7 +33,9 @@ void post_mouse(UINT message, WPARAM buttons, int x, int y);
 // A wheel turn of delta (120 per notch).
 void post_wheel(int delta);
 
-// F12, which no handler consumes: get_event returns kind 6 value 112 for it.
+// F12, which no handler consumes: get_event returns EVENT_KEY with value
+// MARKER_VALUE for it.
+constexpr int32_t MARKER_VALUE = 112;
 void post_marker();
 // Waits until the key queue holds a code (at most 5 s); everything posted
 // before that code has then been handled by the GUI loop.
@@ -56,8 +58,6 @@ std::string field_content(int32_t id);
 void focus_on(int32_t id);
 bool button_pressed(int32_t id);
 
-// Waits up to 5 s for a condition that another thread brings about.
-bool eventually_true(bool (*holds)());
 bool mouse_left_down();
 
 // The width of text in the field's font, measured as the user sees it.

@@ -17,11 +17,10 @@ namespace {
 
 RECT rect_on(const win_screen& screen, int32_t id)
 {
-    const win_object* object = screen.first;
-    while (object->id != id)
-        object = object->next;
-    LONG left = screen.inner_x + object->x, top = screen.inner_y + object->y;
-    return {left, top, left + object->x_size, top + object->y_size};
+    const win_object* object = find_ring_object(
+        screen, screen.first, [id](const win_object& o) { return o.id == id; });
+    repaint_rect r = object_rect_on(screen, *object);
+    return {r.left, r.top, r.right, r.bottom};
 }
 
 RECT caret_rect()
@@ -102,7 +101,7 @@ TEST(NestedScreen, EventsUseItsOriginAndAButtonBelowIsReleased)
     RECT go = rect_on(nested, 2000);
     focus_on(100);
     std::thread releaser([&] {
-        eventually_true([] { return button_pressed(2000); });
+        eventually([] { return button_pressed(2000); });
         post_mouse(WM_LBUTTONUP, 0, go.left + 3, go.top + 3);
     });
     post_mouse(WM_LBUTTONDOWN, MK_LBUTTON, go.left + 3, go.top + 3);

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr UINT GUI_CALL_MESSAGE = WM_APP + 7;
-constexpr DWORD PAINT_TIMEOUT_MS = 5000;
 
 LRESULT CALLBACK gui_call_hook(int code, WPARAM wparam, LPARAM lparam)
 {
@@ -156,7 +155,7 @@ void paint_now()
 void flush_and_wait()
 {
     flush_repaints();
-    wait_for_paint_done(PAINT_TIMEOUT_MS);
+    wait_for_paint_done(SETTLE_TIMEOUT_MS);
     sync_with_gui_thread();
 }
 
@@ -258,22 +257,30 @@ std::optional<COLORREF> button_frame(bool pressed, int dx, int dy, int w, int h)
     return std::nullopt;
 }
 
-std::optional<COLORREF> sunken_frame(int dx, int dy, int w, int h)
+namespace {
+
+// A frame two pixels wide: the outer and inner lines of the right and bottom
+// edges, then those of the top and left edges.
+std::optional<COLORREF> double_frame(int dx, int dy, int w, int h, COLORREF outer_low,
+                                     COLORREF inner_low, COLORREF outer_high,
+                                     COLORREF inner_high)
 {
     int last_x = w - 1, last_y = h - 1;
-    if (dy == last_y || dx == last_x) return WHITE;
-    if ((dy == last_y - 1 && dx >= 1) || (dx == last_x - 1 && dy >= 1)) return LIGHT;
-    if (dy == 0 || dx == 0) return GREY;
-    if (dy == 1 || dx == 1) return BLACK;
+    if (dy == last_y || dx == last_x) return outer_low;
+    if ((dy == last_y - 1 && dx >= 1) || (dx == last_x - 1 && dy >= 1)) return inner_low;
+    if (dy == 0 || dx == 0) return outer_high;
+    if (dy == 1 || dx == 1) return inner_high;
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<COLORREF> sunken_frame(int dx, int dy, int w, int h)
+{
+    return double_frame(dx, dy, w, h, WHITE, LIGHT, GREY, BLACK);
 }
 
 std::optional<COLORREF> raised_frame(int dx, int dy, int w, int h)
 {
-    int last_x = w - 1, last_y = h - 1;
-    if (dy == last_y || dx == last_x) return BLACK;
-    if ((dy == last_y - 1 && dx >= 1) || (dx == last_x - 1 && dy >= 1)) return GREY;
-    if (dy == 0 || dx == 0) return LIGHT;
-    if (dy == 1 || dx == 1) return WHITE;
-    return std::nullopt;
+    return double_frame(dx, dy, w, h, BLACK, GREY, LIGHT, WHITE);
 }

@@ -36,11 +36,10 @@ bool wait_for_paint_done(DWORD timeout_ms)
 std::string ring_ids()
 {
     std::string ids;
-    const win_object* object = top_screen->first;
-    for (int32_t i = 0; i < top_screen->object_count; ++i, object = object->next) {
+    for_each_ring_object(*top_screen, [&ids](const win_object& object) {
         if (!ids.empty())
             ids += ' ';
-        ids += std::to_string(object->id);
-    }
+        ids += std::to_string(object.id);
+    });
     return ids;
 }

@@ -16,21 +16,6 @@
 
 namespace {
 
-constexpr DWORD SETTLE_TIMEOUT_MS = 5000;
-
-// Waits up to SETTLE_TIMEOUT_MS for a condition that another thread brings about.
-template <typename condition>
-bool eventually(condition holds)
-{
-    DWORD start = GetTickCount();
-    while (!holds()) {
-        if (GetTickCount() - start >= SETTLE_TIMEOUT_MS)
-            return false;
-        Sleep(10);
-    }
-    return true;
-}
-
 bool same_size(const RECT& a, const RECT& b)
 {
     return a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
