@@ -12,7 +12,6 @@ static_assert(message_slot_of(TCP_SLOT_COUNT - 1) < socket_slot_count);
 
 namespace {
 
-constexpr int PORT_MAX = 65535;
 constexpr long CONNECTION_EVENTS = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
 
 // in_use is claimed under net_lock by the opening thread (looked at without
