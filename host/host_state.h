@@ -83,6 +83,14 @@ LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
 // Thread messages are retried after a zero-millisecond sleep until they succeed.
 void post_thread_message_until_sent(DWORD thread_id, UINT message);
 
+// The executable's name as the start-up uses it (argv[0], the caption, the
+// descriptor reservation): "" when it is 260 bytes or longer.
+constexpr int MODULE_PATH_SIZE = 260;
+struct module_path_text {
+    char text[MODULE_PATH_SIZE];
+};
+module_path_text read_module_path();
+
 // Application thread, at start-up.
 void split_command_line(const char* text, int* argc, char*** argv);
 void reserve_std_descriptors();
