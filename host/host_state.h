@@ -80,8 +80,10 @@ void post_key(int code);
 void post_mouse_wake();
 LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-// Thread messages are retried after a zero-millisecond sleep until they succeed.
+// Posts (both parameters 0) are retried after a zero-millisecond sleep until
+// they succeed.
 void post_thread_message_until_sent(DWORD thread_id, UINT message);
+void post_window_message_until_sent(HWND window, UINT message);
 
 // The executable's name as the start-up uses it (argv[0], the caption, the
 // descriptor reservation): "" when it is 260 bytes or longer.

@@ -25,6 +25,12 @@ void post_thread_message_until_sent(DWORD thread_id, UINT message)
         Sleep(0);
 }
 
+void post_window_message_until_sent(HWND window, UINT message)
+{
+    while (!PostMessageA(window, message, 0, 0))
+        Sleep(0);
+}
+
 void post_key(int code)
 {
     {

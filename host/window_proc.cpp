@@ -27,8 +27,7 @@ void give_back_size_later(HWND window)
     if (give_back_pending)
         return;
     give_back_pending = true;
-    while (!PostMessageA(window, GIVE_BACK_SIZE, 0, 0))
-        Sleep(0);
+    post_window_message_until_sent(window, GIVE_BACK_SIZE);
 }
 
 // Refuses a new size; returns true when one was asked for.
