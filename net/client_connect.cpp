@@ -13,8 +13,6 @@ namespace {
 // Each wait ends at a socket event of the thread or after this period.
 constexpr int POLL_PERIOD_MS = 1000;
 
-} // namespace
-
 void set_deadline(uint32_t* deadline, int seconds)
 {
     *deadline = deadline_after(GetTickCount(), seconds);
@@ -24,6 +22,8 @@ int deadline_passed(uint32_t deadline)
 {
     return deadline_passed_at(deadline, GetTickCount());
 }
+
+} // namespace
 
 int CS_connect(const char* host, int port, int timeout_s)
 {
