@@ -73,7 +73,6 @@ extern checked_lock mouse_lock;
 
 // GUI thread.
 int gui_message_loop();
-void gui_thread_main();
 int create_main_window();
 void post_key(int code);
 // Posts WAKE_MOUSE unless one is still pending.

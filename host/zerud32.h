@@ -1,7 +1,7 @@
 // The host runtime zerud32: what the other layers may call.
 //
 // Reading guide: the process entry (entry.cpp) runs app_main on the
-// application thread while the GUI thread (gui_thread.cpp) owns the window and
+// application thread while the GUI thread (also entry.cpp) owns the window and
 // pumps its messages (gui_loop.cpp). Input reaches the application thread
 // through the key queue, the mouse state and wake messages (input_queues.cpp)
 // and it waits only in wait_for_input (wait.cpp). The window procedure and the
