@@ -17,7 +17,6 @@ mouse_state_record mouse_state;
 window_geometry_record window_geometry;
 
 HWND host_window() { return host_state.window; }
-DWORD host_app_thread_id() { return host_state.app_thread_id; }
 
 void post_thread_message_until_sent(DWORD thread_id, UINT message)
 {

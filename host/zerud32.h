@@ -40,7 +40,6 @@ extern checked_lock object_lock;
 
 // The main window; null until the GUI thread has created it.
 HWND host_window();
-DWORD host_app_thread_id();
 
 // Application thread side of the input channels.
 int key_available();
