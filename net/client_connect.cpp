@@ -20,7 +20,7 @@ void set_deadline(uint32_t* deadline, int seconds)
 
 int deadline_passed(uint32_t deadline)
 {
-    return deadline_passed_at(deadline, GetTickCount());
+    return deadline_passed_at(deadline, GetTickCount()) ? 1 : 0;
 }
 
 } // namespace

@@ -27,7 +27,7 @@ long log_size_limit = 0;
 int log_with_date = 0;
 int log_with_time = 0;
 int log_with_millis = 0;
-int log_at_line_start = 1;
+bool log_at_line_start = true;
 
 checked_lock log_lock;
 // 7 once some thread has begun creating log_lock.
@@ -121,7 +121,7 @@ int log_open(const char* path, const char* backup_path, long size_limit,
     log_with_date = with_date;
     log_with_time = with_time;
     log_with_millis = with_millis;
-    log_at_line_start = 1;
+    log_at_line_start = true;
     log_file = std::fopen(path, "w");
     int open = log_file != nullptr;
     leave_log_lock();
