@@ -3,6 +3,8 @@
 // Threads: "app" is the application thread (the process's main thread), "GUI"
 // the thread that owns the window. Each field says who writes it and when the
 // other thread may read it.
+//
+// Results: create_main_window gives 1 or 0, gui_message_loop the quit code.
 #pragma once
 
 #include "host/zerud32.h"

@@ -6,6 +6,9 @@
 // through the key queue, the mouse state and wake messages (input_queues.cpp)
 // and it waits only in wait_for_input (wait.cpp). The window procedure and the
 // caret and cursor calls live in window_proc.cpp.
+//
+// Results: the calls that answer yes or no (key_available, take_size_changed)
+// give 1 or 0.
 #pragma once
 
 #include "host/key_codes.h"

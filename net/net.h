@@ -8,6 +8,9 @@
 // (slot_owners.cpp). Internal calls are in net_internal.h; the parts that are
 // plain values (address text, deadlines, error codes, handle numbers) have
 // headers of their own without the platform.
+//
+// Results: every failure is a negative code (below); the CS_ calls log it
+// and give -1.
 #pragma once
 
 #include <atomic>
