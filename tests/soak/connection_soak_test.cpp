@@ -1,7 +1,7 @@
 // Connection soak: thousands of CS_connect/CS_close cycles through the real
 // host runtime against open, refusing and silent loopback peers, and rounds
-// that fill all 512 slots; thousands of attempts to an address without a
-// route; and attempts to the silent remote test host whose waits span several
+// that fill all 512 connection slots; thousands of attempts to an address
+// without a route; and attempts to the silent remote test host whose waits span several
 // periods while input arrives. Every result must be right, and afterwards the
 // process holds as many handles as before, the next socket gets the same
 // value (Wine hands out the lowest free one) and a fresh connection gets the
@@ -164,7 +164,8 @@ TEST(ConnectionSoak, CyclesLeaveNoSocketHandleOrSlotBehind)
         for (int i = 0; i < TCP_SLOT_COUNT; ++i)
             handles.push_back(CS_connect("127.0.0.1", open_peer.port, 4));
         for (int i = 0; i < TCP_SLOT_COUNT; ++i)
-            full_table_misses += handles[static_cast<std::size_t>(i)] == handle_of_slot(i) ? 0 : 1;
+            full_table_misses +=
+                handles[static_cast<std::size_t>(i)] == handle_of_connection_slot(i) ? 0 : 1;
         EXPECT_EQ(CS_connect("127.0.0.1", open_peer.port, 4), -1);
         // Closed from the middle outwards, so that slots free in no order.
         for (int i = 0; i < TCP_SLOT_COUNT; ++i) {
