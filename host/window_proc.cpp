@@ -47,7 +47,7 @@ bool keep_fixed_size(WINDOWPOS* pos)
 void record_geometry(UINT message)
 {
     // Nothing is recorded while minimised. During creation the window is not
-    // stored yet, so the test looks at no window and passes.
+    // stored yet: the check is skipped and the (zero) geometry is recorded.
     if (host_state.window != nullptr && IsIconic(host_state.window))
         return;
     RECT outer = {};

@@ -123,7 +123,8 @@ int TCP_status(int handle)
     FD_SET(entry.sock, &writable);
     FD_SET(entry.sock, &failed);
     timeval poll = {0, 0};
-    // Winsock ignores the count; it is given as the socket value + 1.
+    // select's first argument (elsewhere the highest descriptor + 1) is
+    // ignored by Winsock; it is given as such all the same.
     int ready = select(static_cast<int>(entry.sock + 1), nullptr, &writable, &failed, &poll);
     if (ready == SOCKET_ERROR)
         return map_socket_error(WSAGetLastError());
