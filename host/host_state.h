@@ -67,7 +67,7 @@ struct mouse_state_record {
 };
 struct window_geometry_record {
     int32_t left, top, width, height;
-    int size_changed;
+    bool size_changed;
 };
 extern mouse_state_record mouse_state;
 extern window_geometry_record window_geometry;

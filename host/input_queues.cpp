@@ -110,10 +110,10 @@ void get_window_geometry(int* left, int* top, int* width, int* height)
     *height = window_geometry.height;
 }
 
-int take_size_changed()
+bool take_size_changed()
 {
     lock_scope guard(mouse_lock);
-    int changed = window_geometry.size_changed;
-    window_geometry.size_changed = 0;
+    bool changed = window_geometry.size_changed;
+    window_geometry.size_changed = false;
     return changed;
 }

@@ -58,7 +58,7 @@ void record_geometry(UINT message)
         window_geometry.top = outer.top;
         window_geometry.width = outer.right - outer.left;
         window_geometry.height = outer.bottom - outer.top;
-        window_geometry.size_changed = message == WM_SIZE ? 1 : 0;
+        window_geometry.size_changed = message == WM_SIZE;
     }
     if (message == WM_SIZE)
         post_mouse_wake();

@@ -7,8 +7,8 @@
 // and it waits only in wait_for_input (wait.cpp). The window procedure and the
 // caret and cursor calls live in window_proc.cpp.
 //
-// Results: the calls that answer yes or no (key_available, take_size_changed)
-// give 1 or 0.
+// Results: key_available gives 1 or 0, as the event layer reads it; the other
+// yes-or-no calls return bool.
 #pragma once
 
 #include "host/key_codes.h"
@@ -54,7 +54,7 @@ void get_mouse_presses(mouse_press_count* left, mouse_press_count* right);
 void take_wheel_steps(int* steps);
 void get_window_geometry(int* left, int* top, int* width, int* height);
 // Reads and clears the flag that a size notification set.
-int take_size_changed();
+bool take_size_changed();
 void wait_for_input(int flags, int timeout_ms);
 
 // Window calls of the application thread.
