@@ -9,5 +9,5 @@
 // bound instead of being undefined, so it still fails any range test.
 int32_t port_text_value(const char* text);
 
+// The port field takes 1..PORT_MAX (net/net.h).
 constexpr int32_t PORT_MIN = 1;
-constexpr int32_t PORT_MAX = 65535;

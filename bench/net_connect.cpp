@@ -5,8 +5,10 @@
 #include <winsock.h>
 
 #include "bench/bench_timing.h"
+#include "bench/bench_winsock.h"
 #include "host/zerud32.h"
 #include "net/net.h"
+#include "tests/net/loopback_sockets.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,37 +21,20 @@ constexpr int WARM_UP_ROUNDS = 20;
 constexpr int BACKLOG = 64;
 constexpr long BARE_SELECT_LIMIT_S = 10;
 
-sockaddr_in loopback(int port)
-{
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = inet_addr("127.0.0.1");
-    addr.sin_port = htons(static_cast<u_short>(port));
-    return addr;
-}
-
 // Bound to a loopback port; listening only for the open port.
 SOCKET make_peer(bool listening, int* port)
 {
     SOCKET sock = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = loopback(0);
-    bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    bind_loopback_port(sock, port);
     if (listening)
         listen(sock, BACKLOG);
-    int length = sizeof addr;
-    getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &length);
-    *port = ntohs(addr.sin_port);
     return sock;
 }
 
 // The baseline: what any non-blocking client must do at the least.
 bool bare_connect_close(int port)
 {
-    SOCKET sock = socket(AF_INET, SOCK_STREAM, 0);
-    u_long non_blocking = 1;
-    ioctlsocket(sock, FIONBIO, &non_blocking);
-    sockaddr_in addr = loopback(port);
-    connect(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    SOCKET sock = start_loopback_connect(port);
     fd_set writable, failed;
     FD_ZERO(&writable);
     FD_ZERO(&failed);
@@ -118,12 +103,7 @@ void measure(const char* label, int port, bool open, SOCKET listener)
 
 int app_main(int, char**)
 {
-    WSADATA data;
-    if (WSAStartup(0x0101, &data) != 0) {
-        std::printf("Winsock does not start\n");
-        std::fflush(stdout);
-        ExitProcess(1);
-    }
+    start_winsock_or_exit();
     int open_port = 0, refused_port = 0;
     SOCKET listener = make_peer(true, &open_port);
     SOCKET refuser = make_peer(false, &refused_port);

@@ -11,6 +11,7 @@
 #include <winsock.h>
 
 #include "bench/bench_timing.h"
+#include "bench/bench_winsock.h"
 #include "host/zerud32.h"
 #include "net/net.h"
 
@@ -180,12 +181,7 @@ void measure_set_up(const std::string& host, int port)
 
 int app_main(int, char**)
 {
-    WSADATA data;
-    if (WSAStartup(0x0101, &data) != 0) {
-        std::printf("Winsock does not start\n");
-        std::fflush(stdout);
-        ExitProcess(1);
-    }
+    start_winsock_or_exit();
     int open_port = std::atoi(environment("VELDRA_REMOTE_OPEN_PORT").c_str());
     int refused_port = std::atoi(environment("VELDRA_REMOTE_REFUSED_PORT").c_str());
     for (const link_case& link : links) {

@@ -17,14 +17,6 @@ void startup_failure(const char* text)
     MessageBoxA(nullptr, text, "zerud32", MB_ICONWARNING | MB_OK);
 }
 
-unsigned __stdcall gui_thread_entry(void*)
-{
-    gui_thread_main();
-    return 0;
-}
-
-} // namespace
-
 void gui_thread_main()
 {
     if (!create_main_window()) {
@@ -34,6 +26,14 @@ void gui_thread_main()
     ReleaseSemaphore(host_state.startup_semaphore, 1, nullptr);
     ExitProcess(static_cast<UINT>(gui_message_loop()));
 }
+
+unsigned __stdcall gui_thread_entry(void*)
+{
+    gui_thread_main();
+    return 0;
+}
+
+} // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_command)
 {
@@ -78,8 +78,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_c
     split_command_line(command_line, &argc, &argv);
     app_main(argc, argv);
 
-    while (!PostMessageA(host_state.window, WM_DESTROY, 0, 0))
-        Sleep(0);
+    post_window_message_until_sent(host_state.window, WM_DESTROY);
     for (;;)
         Sleep(INFINITE);
 }

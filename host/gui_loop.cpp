@@ -1,6 +1,7 @@
 // The GUI thread's message loop: key translation into the key queue, mouse
 // state, wheel notches, forwarding of socket events to the threads that own
-// the socket slots, and dispatch of everything else to the window procedure.
+// the socket-message slots, and dispatch of everything else to the window
+// procedure.
 #include "host/host_state.h"
 #include "host/key_translation.h"
 
@@ -115,29 +116,29 @@ bool is_socket_message(UINT message)
     return message - SOCKET_MESSAGE_BASE < static_cast<UINT>(socket_slot_count);
 }
 
-// The thread that owns the slot keeps being posted to until a post succeeds
-// or the connection layer clears the slot's owner.
+// The thread that owns the message slot keeps being posted to until a post
+// succeeds or the connection layer clears the slot's owner.
 void forward_socket_event(const std::atomic<uint32_t>* owners, UINT message, LPARAM lparam)
 {
-    int slot = static_cast<int>(message - SOCKET_MESSAGE_BASE);
+    int message_slot = static_cast<int>(message - SOCKET_MESSAGE_BASE);
     unsigned event = LOWORD(lparam);
-    DWORD owner = owners[slot].load();
+    DWORD owner = owners[message_slot].load();
     if (owner == 0)
         return;
     int logged = 0;
     while (!PostThreadMessageA(owner, WAKE_SOCKET, 0, 0)) {
         DWORD error = GetLastError();
-        owner = owners[slot].load();
+        owner = owners[message_slot].load();
         if (owner == 0)
             break;
         if (logged < MAX_LOGGED_FORWARD_FAILURES) {
             log_printf("error: zerud32 : socket event 0x%04X on slot %d ThreadId %d"
                        " - PostThreadMessage() returned %d\n",
-                       event, slot, static_cast<int>(owner), static_cast<int>(error));
+                       event, message_slot, static_cast<int>(owner), static_cast<int>(error));
             ++logged;
         }
         Sleep(0);
-        owner = owners[slot].load();
+        owner = owners[message_slot].load();
         if (owner == 0)
             break;
     }

@@ -3,6 +3,8 @@
 // Threads: "app" is the application thread (the process's main thread), "GUI"
 // the thread that owns the window. Each field says who writes it and when the
 // other thread may read it.
+//
+// Results: create_main_window gives 1 or 0, gui_message_loop the quit code.
 #pragma once
 
 #include "host/zerud32.h"
@@ -65,7 +67,7 @@ struct mouse_state_record {
 };
 struct window_geometry_record {
     int32_t left, top, width, height;
-    int size_changed;
+    bool size_changed;
 };
 extern mouse_state_record mouse_state;
 extern window_geometry_record window_geometry;
@@ -73,15 +75,24 @@ extern checked_lock mouse_lock;
 
 // GUI thread.
 int gui_message_loop();
-void gui_thread_main();
 int create_main_window();
 void post_key(int code);
 // Posts WAKE_MOUSE unless one is still pending.
 void post_mouse_wake();
 LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-// Thread messages are retried after a zero-millisecond sleep until they succeed.
+// Posts (both parameters 0) are retried after a zero-millisecond sleep until
+// they succeed.
 void post_thread_message_until_sent(DWORD thread_id, UINT message);
+void post_window_message_until_sent(HWND window, UINT message);
+
+// The executable's name as the start-up uses it (argv[0], the caption, the
+// descriptor reservation): "" when it is 260 bytes or longer.
+constexpr int MODULE_PATH_SIZE = 260;
+struct module_path_text {
+    char text[MODULE_PATH_SIZE];
+};
+module_path_text read_module_path();
 
 // Application thread, at start-up.
 void split_command_line(const char* text, int* argc, char*** argv);

@@ -17,11 +17,16 @@ mouse_state_record mouse_state;
 window_geometry_record window_geometry;
 
 HWND host_window() { return host_state.window; }
-DWORD host_app_thread_id() { return host_state.app_thread_id; }
 
 void post_thread_message_until_sent(DWORD thread_id, UINT message)
 {
     while (!PostThreadMessageA(thread_id, message, 0, 0))
+        Sleep(0);
+}
+
+void post_window_message_until_sent(HWND window, UINT message)
+{
+    while (!PostMessageA(window, message, 0, 0))
         Sleep(0);
 }
 
@@ -105,10 +110,10 @@ void get_window_geometry(int* left, int* top, int* width, int* height)
     *height = window_geometry.height;
 }
 
-int take_size_changed()
+bool take_size_changed()
 {
     lock_scope guard(mouse_lock);
-    int changed = window_geometry.size_changed;
-    window_geometry.size_changed = 0;
+    bool changed = window_geometry.size_changed;
+    window_geometry.size_changed = false;
     return changed;
 }

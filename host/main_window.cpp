@@ -2,12 +2,9 @@
 #include "host/host_state.h"
 #include "host/window_caption.h"
 
-#include "support/support.h"
-
 namespace {
 
 constexpr int ICON_RESOURCE = 1000;
-constexpr int MODULE_PATH_SIZE = 260;
 
 } // namespace
 
@@ -32,10 +29,9 @@ int create_main_window()
     if (RegisterClassA(&window_class) == 0)
         return 0;
 
-    char path[MODULE_PATH_SIZE] = "";
-    get_module_path(path, sizeof path);
+    module_path_text path = read_module_path();
     char caption[MODULE_PATH_SIZE];
-    caption_from_module_path(path, caption, sizeof caption);
+    caption_from_module_path(path.text, caption, sizeof caption);
 
     HWND window = CreateWindowExA(0, "C", caption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                   CW_USEDEFAULT, 0, 0, nullptr, nullptr,

@@ -1,4 +1,5 @@
-// argc/argv for app_main, and the reservation of descriptors 0, 1 and 2.
+// argc/argv for app_main, the reservation of descriptors 0, 1 and 2, and the
+// executable name that both and the caption use.
 #include "host/command_line.h"
 #include "host/host_state.h"
 
@@ -10,11 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-constexpr int MODULE_PATH_SIZE = 260;
-
-} // namespace
+module_path_text read_module_path()
+{
+    module_path_text path;
+    get_module_path(path.text, MODULE_PATH_SIZE);
+    return path;
+}
 
 void split_command_line(const char* text, int* argc, char*** argv)
 {
@@ -23,20 +25,18 @@ void split_command_line(const char* text, int* argc, char*** argv)
     if (*argv == nullptr)
         return;
     scan_arguments(text, *argv);
-    char path[MODULE_PATH_SIZE] = "";
-    get_module_path(path, sizeof path);
-    (*argv)[0] = static_cast<char*>(std::malloc(std::strlen(path) + 1));
+    module_path_text path = read_module_path();
+    (*argv)[0] = static_cast<char*>(std::malloc(std::strlen(path.text) + 1));
     if ((*argv)[0] != nullptr)
-        std::strcpy((*argv)[0], path);
+        std::strcpy((*argv)[0], path.text);
 }
 
 void reserve_std_descriptors()
 {
-    char path[MODULE_PATH_SIZE] = "";
-    get_module_path(path, sizeof path);
+    module_path_text path = read_module_path();
     // Files opened later must not become standard input, output or error.
     for (;;) {
-        int fd = _open(path, _O_RDONLY | _O_BINARY);
+        int fd = _open(path.text, _O_RDONLY | _O_BINARY);
         if (fd < 0 || fd == 2)
             return;
         if (fd > 2) {

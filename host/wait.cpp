@@ -1,5 +1,5 @@
 // wait_for_input: the one place where the application thread (or any thread
-// that owns socket slots) blocks. It waits for chosen wake messages, with an
+// that owns connections) blocks. It waits for chosen wake messages, with an
 // optional timer, dispatching everything else, and puts back every wake it
 // was not asked for, so that no wake is lost.
 #include "host/host_state.h"

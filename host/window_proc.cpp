@@ -27,8 +27,7 @@ void give_back_size_later(HWND window)
     if (give_back_pending)
         return;
     give_back_pending = true;
-    while (!PostMessageA(window, GIVE_BACK_SIZE, 0, 0))
-        Sleep(0);
+    post_window_message_until_sent(window, GIVE_BACK_SIZE);
 }
 
 // Refuses a new size; returns true when one was asked for.
@@ -48,7 +47,7 @@ bool keep_fixed_size(WINDOWPOS* pos)
 void record_geometry(UINT message)
 {
     // Nothing is recorded while minimised. During creation the window is not
-    // stored yet, so the test looks at no window and passes.
+    // stored yet: the check is skipped and the (zero) geometry is recorded.
     if (host_state.window != nullptr && IsIconic(host_state.window))
         return;
     RECT outer = {};
@@ -59,7 +58,7 @@ void record_geometry(UINT message)
         window_geometry.top = outer.top;
         window_geometry.width = outer.right - outer.left;
         window_geometry.height = outer.bottom - outer.top;
-        window_geometry.size_changed = message == WM_SIZE ? 1 : 0;
+        window_geometry.size_changed = message == WM_SIZE;
     }
     if (message == WM_SIZE)
         post_mouse_wake();

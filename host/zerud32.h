@@ -1,11 +1,14 @@
 // The host runtime zerud32: what the other layers may call.
 //
 // Reading guide: the process entry (entry.cpp) runs app_main on the
-// application thread while the GUI thread (gui_thread.cpp) owns the window and
+// application thread while the GUI thread (also entry.cpp) owns the window and
 // pumps its messages (gui_loop.cpp). Input reaches the application thread
 // through the key queue, the mouse state and wake messages (input_queues.cpp)
 // and it waits only in wait_for_input (wait.cpp). The window procedure and the
 // caret and cursor calls live in window_proc.cpp.
+//
+// Results: key_available gives 1 or 0, as the event layer reads it; the other
+// yes-or-no calls return bool.
 #pragma once
 
 #include "host/key_codes.h"
@@ -40,7 +43,6 @@ extern checked_lock object_lock;
 
 // The main window; null until the GUI thread has created it.
 HWND host_window();
-DWORD host_app_thread_id();
 
 // Application thread side of the input channels.
 int key_available();
@@ -52,7 +54,7 @@ void get_mouse_presses(mouse_press_count* left, mouse_press_count* right);
 void take_wheel_steps(int* steps);
 void get_window_geometry(int* left, int* top, int* width, int* height);
 // Reads and clears the flag that a size notification set.
-int take_size_changed();
+bool take_size_changed();
 void wait_for_input(int flags, int timeout_ms);
 
 // Window calls of the application thread.

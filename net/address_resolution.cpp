@@ -10,20 +10,9 @@
 
 #include <cstring>
 
-int parse_dotted_address(const char* text, uint32_t* addr)
-{
-    if (!dotted_form_is_strict(text))
-        return -1;
-    uint32_t value = inet_addr(text);
-    // inet_addr reads a group with a leading zero as octal and fails on the
-    // digits 8 and 9 ("192.168.1.08"); its error value is an address only
-    // for the text that means it.
-    if (value == INADDR_NONE && !dotted_form_is_all_ones(text))
-        return -1;
-    *addr = value;
-    return 0;
-}
+namespace {
 
+// Like the calls of net_internal.h: 0 and *addr set, or a negative value.
 int lookup_host_name(const char* name, uint32_t* addr)
 {
     int started = init_winsock();
@@ -36,6 +25,22 @@ int lookup_host_name(const char* name, uint32_t* addr)
         host->h_addr_list == nullptr || host->h_addr_list[0] == nullptr)
         return -1;
     std::memcpy(addr, host->h_addr_list[0], sizeof *addr);
+    return 0;
+}
+
+} // namespace
+
+int parse_dotted_address(const char* text, uint32_t* addr)
+{
+    if (!dotted_form_is_strict(text))
+        return -1;
+    uint32_t value = inet_addr(text);
+    // inet_addr reads a group with a leading zero as octal and fails on the
+    // digits 8 and 9 ("192.168.1.08"); its error value is an address only
+    // for the text that means it.
+    if (value == INADDR_NONE && !dotted_form_is_all_ones(text))
+        return -1;
+    *addr = value;
     return 0;
 }
 

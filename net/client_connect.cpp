@@ -13,8 +13,6 @@ namespace {
 // Each wait ends at a socket event of the thread or after this period.
 constexpr int POLL_PERIOD_MS = 1000;
 
-} // namespace
-
 void set_deadline(uint32_t* deadline, int seconds)
 {
     *deadline = deadline_after(GetTickCount(), seconds);
@@ -22,8 +20,10 @@ void set_deadline(uint32_t* deadline, int seconds)
 
 int deadline_passed(uint32_t deadline)
 {
-    return deadline_passed_at(deadline, GetTickCount());
+    return deadline_passed_at(deadline, GetTickCount()) ? 1 : 0;
 }
+
+} // namespace
 
 int CS_connect(const char* host, int port, int timeout_s)
 {

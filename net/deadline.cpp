@@ -13,7 +13,7 @@ uint32_t deadline_after(uint32_t now, int seconds)
     return now + static_cast<uint32_t>(ms);
 }
 
-int deadline_passed_at(uint32_t deadline, uint32_t now)
+bool deadline_passed_at(uint32_t deadline, uint32_t now)
 {
-    return now - deadline < DEADLINE_PAST_WINDOW_MS ? 1 : 0;
+    return now - deadline < DEADLINE_PAST_WINDOW_MS;
 }

@@ -16,5 +16,5 @@ constexpr uint32_t DEADLINE_LONGEST_MS = 0u - DEADLINE_PAST_WINDOW_MS;
 // now + seconds * 1000, wrapping; a time-out longer than DEADLINE_LONGEST_MS
 // gets that one, and zero or a negative one has passed at once.
 uint32_t deadline_after(uint32_t now, int seconds);
-// 1 when the deadline has passed at tick now, else 0.
-int deadline_passed_at(uint32_t deadline, uint32_t now);
+// Whether the deadline has passed at tick now.
+bool deadline_passed_at(uint32_t deadline, uint32_t now);

@@ -8,6 +8,9 @@
 // (slot_owners.cpp). Internal calls are in net_internal.h; the parts that are
 // plain values (address text, deadlines, error codes, handle numbers) have
 // headers of their own without the platform.
+//
+// Results: every failure is a negative code (below); the CS_ calls log it
+// and give -1.
 #pragma once
 
 #include <atomic>
@@ -23,6 +26,9 @@ constexpr int socket_slot_count = 544;
 // thread, each read and write indivisible.
 extern std::atomic<std::atomic<uint32_t>*> slot_owner_threads;
 
+// The highest port a connection takes (ports are 0..PORT_MAX).
+constexpr int PORT_MAX = 65535;
+
 // Result codes; a valid connection handle is 24269..24780, every negative
 // value is one of these or a negated Winsock error number.
 constexpr int TCP_OK = 0;
@@ -36,7 +42,7 @@ constexpr int TCP_BAD_HANDLE = -20007;
 constexpr int TCP_CONNECT_FAILED = -20009;
 // select reported the socket ready but in neither of its sets.
 constexpr int TCP_NOT_READY = -20011;
-// connect refused the addresses; also a port outside 0..65535.
+// connect refused the addresses; also a port outside 0..PORT_MAX.
 constexpr int TCP_BAD_ADDRESSES = -20014;
 constexpr int TCP_UNREACHABLE = -20015;
 constexpr int TCP_NO_MEMORY = -20019;

@@ -1,4 +1,7 @@
 // The connection layer's calls between its own files.
+//
+// Results: 0, or a negative code of net.h (the address calls: -1 or such a
+// code).
 #pragma once
 
 #include <winsock.h>
@@ -18,18 +21,13 @@ int init_winsock();
 // Addresses are IPv4 in network byte order. Each returns 0 and sets *addr, or
 // a negative value and leaves *addr untouched.
 int parse_dotted_address(const char* text, uint32_t* addr);
-int lookup_host_name(const char* name, uint32_t* addr);
 int resolve_host_address(const char* text, uint32_t* addr);
 
 // A non-blocking (and, for SOCK_STREAM, keep-alive) socket in *out, or a
 // negative code.
 int create_socket(int type, SOCKET* out);
-int set_socket_options(SOCKET sock, int type);
 int bind_socket(SOCKET sock, uint32_t addr, int port);
 
 // slot_owner_threads, installed first if it does not exist yet; null when
 // there is no memory for it.
 std::atomic<uint32_t>* slot_owner_table();
-
-void set_deadline(uint32_t* deadline, int seconds);
-int deadline_passed(uint32_t deadline);

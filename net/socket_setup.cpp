@@ -14,6 +14,8 @@ static_assert(WSA_CONNECTION_REFUSED == WSAECONNREFUSED);
 static_assert(WSA_HOST_DOWN == WSAEHOSTDOWN);
 static_assert(WSA_HOST_UNREACHABLE == WSAEHOSTUNREACH);
 
+namespace {
+
 int set_socket_options(SOCKET sock, int type)
 {
     u_long non_blocking = 1;
@@ -27,6 +29,8 @@ int set_socket_options(SOCKET sock, int type)
     }
     return 0;
 }
+
+} // namespace
 
 int create_socket(int type, SOCKET* out)
 {

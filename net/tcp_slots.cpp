@@ -8,11 +8,10 @@
 #include "net/slot_numbers.h"
 #include "net/socket_errors.h"
 
-static_assert(message_slot_of(TCP_SLOT_COUNT - 1) < socket_slot_count);
+static_assert(message_slot_of_connection(TCP_SLOT_COUNT - 1) < socket_slot_count);
 
 namespace {
 
-constexpr int PORT_MAX = 65535;
 constexpr long CONNECTION_EVENTS = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
 
 // in_use is claimed under net_lock by the opening thread (looked at without
@@ -27,9 +26,9 @@ struct tcp_slot {
 
 tcp_slot tcp_slots[TCP_SLOT_COUNT];
 
-// The lowest free slot, now in use, or -1 when all are taken. The lock is
-// taken only at a slot that looked free.
-int claim_free_slot()
+// The lowest free connection slot, now in use, or -1 when all are taken. The
+// lock is taken only at a slot that looked free.
+int claim_free_connection_slot()
 {
     for (int i = 0; i < TCP_SLOT_COUNT; ++i) {
         if (tcp_slots[i].in_use.load() != 0)
@@ -43,13 +42,13 @@ int claim_free_slot()
     return -1;
 }
 
-// The slot of a handle of an open connection, else -1.
-int open_slot_of(int handle)
+// The connection slot of a handle of an open connection, else -1.
+int open_connection_slot_of(int handle)
 {
-    int slot = slot_of_handle(handle);
-    if (slot < 0 || tcp_slots[slot].in_use.load() == 0)
+    int connection_slot = connection_slot_of_handle(handle);
+    if (connection_slot < 0 || tcp_slots[connection_slot].in_use.load() == 0)
         return -1;
-    return slot;
+    return connection_slot;
 }
 
 bool is_port(int port)
@@ -76,12 +75,12 @@ int TCP_open_client(const char* local_host, int local_port, const char* remote_h
     int result = create_socket(SOCK_STREAM, &sock);
     if (result < 0)
         return result;
-    int slot = claim_free_slot();
-    if (slot < 0) {
+    int connection_slot = claim_free_connection_slot();
+    if (connection_slot < 0) {
         closesocket(sock);
         return TCP_NO_FREE_SLOT;
     }
-    tcp_slot& entry = tcp_slots[slot];
+    tcp_slot& entry = tcp_slots[connection_slot];
     result = bind_socket(sock, local_addr, local_port);
     if (result != 0) {
         entry.in_use.store(0);
@@ -105,15 +104,15 @@ int TCP_open_client(const char* local_host, int local_port, const char* remote_h
         entry.connected = 0;
     }
     entry.sock = sock;
-    return handle_of_slot(slot);
+    return handle_of_connection_slot(connection_slot);
 }
 
 int TCP_status(int handle)
 {
-    int slot = open_slot_of(handle);
-    if (slot < 0)
+    int connection_slot = open_connection_slot_of(handle);
+    if (connection_slot < 0)
         return TCP_BAD_HANDLE;
-    tcp_slot& entry = tcp_slots[slot];
+    tcp_slot& entry = tcp_slots[connection_slot];
     if (entry.connected)
         return 0;
 
@@ -124,7 +123,8 @@ int TCP_status(int handle)
     FD_SET(entry.sock, &writable);
     FD_SET(entry.sock, &failed);
     timeval poll = {0, 0};
-    // Winsock ignores the count; it is given as the socket value + 1.
+    // select's first argument (elsewhere the highest descriptor + 1) is
+    // ignored by Winsock; it is given as such all the same.
     int ready = select(static_cast<int>(entry.sock + 1), nullptr, &writable, &failed, &poll);
     if (ready == SOCKET_ERROR)
         return map_socket_error(WSAGetLastError());
@@ -139,8 +139,8 @@ int TCP_status(int handle)
 
 int TCP_enable_events(int handle)
 {
-    int slot = open_slot_of(handle);
-    if (slot < 0)
+    int connection_slot = open_connection_slot_of(handle);
+    if (connection_slot < 0)
         return TCP_BAD_HANDLE;
     HWND window = host_window();
     if (window == nullptr)
@@ -152,9 +152,9 @@ int TCP_enable_events(int handle)
     std::atomic<uint32_t>* owners = slot_owner_table();
     if (owners == nullptr)
         return TCP_NO_MEMORY;
-    int message_slot = message_slot_of(slot);
+    int message_slot = message_slot_of_connection(connection_slot);
     owners[message_slot].store(GetCurrentThreadId());
-    if (WSAAsyncSelect(tcp_slots[slot].sock, window, SOCKET_MESSAGE_BASE + message_slot,
+    if (WSAAsyncSelect(tcp_slots[connection_slot].sock, window, SOCKET_MESSAGE_BASE + message_slot,
                        CONNECTION_EVENTS) != 0)
         return map_socket_error(WSAGetLastError());
     return 0;
@@ -162,15 +162,15 @@ int TCP_enable_events(int handle)
 
 int TCP_close(int handle)
 {
-    int slot = open_slot_of(handle);
-    if (slot < 0)
+    int connection_slot = open_connection_slot_of(handle);
+    if (connection_slot < 0)
         return TCP_BAD_HANDLE;
-    tcp_slot& entry = tcp_slots[slot];
+    tcp_slot& entry = tcp_slots[connection_slot];
     std::atomic<uint32_t>* owners = slot_owner_threads.load();
     if (owners != nullptr) {
-        // Cleared first: a retrying forward of the GUI thread for this slot
-        // stops at once.
-        owners[message_slot_of(slot)].store(0);
+        // Cleared first: a retrying forward of the GUI thread for this
+        // message slot stops at once.
+        owners[message_slot_of_connection(connection_slot)].store(0);
         WSAAsyncSelect(entry.sock, host_window(), 0, 0);
     }
     closesocket(entry.sock);

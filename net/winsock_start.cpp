@@ -16,7 +16,8 @@ constexpr WORD WINSOCK_VERSION_1_1 = 0x0101;
 // 0 not started, 1 started, -1 start-up failed. Written once by the first
 // caller, after net_lock is initialised; read by every caller.
 std::atomic<int32_t> winsock_state{0};
-// Only the caller that moves it from -1 to 0 starts the service.
+// Each caller that finds Winsock not yet started increments this counter;
+// the one whose increment takes it from -1 to 0 was first, and starts it.
 std::atomic<int32_t> startup_counter{-1};
 
 } // namespace

@@ -48,7 +48,7 @@ std::size_t format_log_prefix(char* out, const log_clock& clock,
     return n;
 }
 
-int format_ends_line(const char* format)
+bool format_ends_line(const char* format)
 {
     std::size_t len = std::strlen(format);
     return len > 0 && format[len - 1] == '\n';

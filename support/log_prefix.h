@@ -18,4 +18,4 @@ std::size_t format_log_prefix(char* out, const log_clock& clock,
 
 // Whether a write with this format leaves the log at the start of a line:
 // decided by the format's last character, not by the formatted text.
-int format_ends_line(const char* format);
+bool format_ends_line(const char* format);

@@ -3,6 +3,8 @@
 // Reading guide: log_printf is what every layer calls; the log is closed
 // unless log_open configured it, and then log_printf only takes its lock.
 // checked_lock.h holds the critical-section wrapper used by every layer.
+//
+// Results: log_open gives 1 or 0, get_module_path a length or 0.
 #pragma once
 
 #include <cstddef>

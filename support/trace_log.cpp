@@ -27,14 +27,15 @@ long log_size_limit = 0;
 int log_with_date = 0;
 int log_with_time = 0;
 int log_with_millis = 0;
-int log_at_line_start = 1;
+bool log_at_line_start = true;
 
 checked_lock log_lock;
-// 7 once some thread has begun creating log_lock.
+// The first thread to exchange LOCK_BEING_CREATED into log_lock_guard creates
+// log_lock and then sets log_lock_created to 1; any other thread that arrives
+// before that waits for the 1. The value 7 has no meaning beyond "not 0".
+constexpr uint32_t LOCK_BEING_CREATED = 7;
 std::atomic<uint32_t> log_lock_guard{0};
 std::atomic<int> log_lock_created{0};
-
-constexpr uint32_t LOCK_BEING_CREATED = 7;
 
 void enter_log_lock()
 {
@@ -91,8 +92,9 @@ void log_printf(const char* format, ...)
             write_prefix();
         va_list args;
         va_start(args, format);
-        // The system's own formatter: the one of the MinGW run-time (which
-        // the standard name means in C++) is a large piece of code.
+        // Formatted by the system's C library (msvcrt): in C++ the standard
+        // name vfprintf means the MinGW run-time's own formatter, which would
+        // add a large piece of code to the program.
         __ms_vfprintf(log_file, format, args);
         va_end(args);
         std::fflush(log_file);
@@ -121,7 +123,7 @@ int log_open(const char* path, const char* backup_path, long size_limit,
     log_with_date = with_date;
     log_with_time = with_time;
     log_with_millis = with_millis;
-    log_at_line_start = 1;
+    log_at_line_start = true;
     log_file = std::fopen(path, "w");
     int open = log_file != nullptr;
     leave_log_lock();

@@ -1,5 +1,5 @@
 // Forwarding of socket messages by the GUI loop to the thread that owns the
-// socket slot, and its retry when the post fails.
+// socket-message slot, and its retry when the post fails.
 #include "host/zerud32.h"
 #include "net/net.h"
 #include "support/support.h"
@@ -25,25 +25,25 @@ TEST(SocketForwarding, BeforeTheTableExistsTheMessageIsIgnored)
 
 TEST(SocketForwarding, EventsReachTheSlotOwnerOnly)
 {
-    // The last slot of the table, and the message just past it.
+    // The last message slot of the table, and the message just past it.
     constexpr int LAST_SLOT = 543;
     static_assert(LAST_SLOT == socket_slot_count - 1);
     struct forward_case {
-        int slot;
+        int message_slot;
         bool owned;
     };
     const forward_case cases[] = {{7, true}, {8, false}, {LAST_SLOT, true}, {LAST_SLOT + 1, false}};
     slot_owner_threads.store(owners);
-    // One slot at a time: waiting for the marker puts unwanted wakes back as one.
+    // One message slot at a time: waiting for the marker puts unwanted wakes back as one.
     for (const forward_case& c : cases) {
         if (c.owned)
-            owners[c.slot].store(GetCurrentThreadId());
-        post_to_window(SOCKET_MESSAGE_BASE + static_cast<UINT>(c.slot), 0, 0x10);
+            owners[c.message_slot].store(GetCurrentThreadId());
+        post_to_window(SOCKET_MESSAGE_BASE + static_cast<UINT>(c.message_slot), 0, 0x10);
         codes_before_marker();
-        EXPECT_EQ(count_pending(WAKE_SOCKET), c.owned ? 1 : 0) << c.slot;
+        EXPECT_EQ(count_pending(WAKE_SOCKET), c.owned ? 1 : 0) << c.message_slot;
         if (c.owned)
             wait_for_input(WAIT_SOCKET, 0);
-        EXPECT_EQ(count_pending(WAKE_SOCKET), 0) << c.slot;
+        EXPECT_EQ(count_pending(WAKE_SOCKET), 0) << c.message_slot;
     }
 }
 

@@ -61,7 +61,7 @@ TEST(CsConnect, RefusedPortFailsBeforeTheTimeOut)
     EXPECT_EQ(CS_connect("127.0.0.1", peer.port, 4), -1);
     EXPECT_LT(GetTickCount() - start, 4000u);
     EXPECT_EQ(log.lines(), lines{"error in CS_connect() : TCP_status() returned -20009 !"});
-    // The failed attempt's slot is free again.
+    // The failed attempt's connection slot is free again.
     loopback_peer open(peer_kind::open);
     int handle = TCP_open_client(nullptr, 0, "127.0.0.1", open.port);
     EXPECT_EQ(handle, TCP_FIRST_HANDLE);

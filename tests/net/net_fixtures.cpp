@@ -5,6 +5,7 @@
 #include "host/zerud32.h"
 #include "support/support.h"
 #include "tests/harness/text_file.h"
+#include "tests/net/loopback_sockets.h"
 
 #include <gtest/gtest.h>
 
@@ -22,26 +23,7 @@ SOCKET bound_loopback_socket(int* port)
 {
     SOCKET sock = socket(AF_INET, SOCK_STREAM, 0);
     EXPECT_NE(sock, INVALID_SOCKET);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = inet_addr("127.0.0.1");
-    EXPECT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
-    int length = sizeof addr;
-    getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &length);
-    *port = ntohs(addr.sin_port);
-    return sock;
-}
-
-SOCKET start_connect(int port)
-{
-    SOCKET sock = socket(AF_INET, SOCK_STREAM, 0);
-    u_long non_blocking = 1;
-    ioctlsocket(sock, FIONBIO, &non_blocking);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = inet_addr("127.0.0.1");
-    addr.sin_port = htons(static_cast<u_short>(port));
-    connect(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    EXPECT_EQ(bind_loopback_port(sock, port), 0);
     return sock;
 }
 
@@ -102,7 +84,7 @@ loopback_peer::loopback_peer(peer_kind kind)
     if (kind != peer_kind::silent)
         return;
     for (int i = 0; i < FILLER_CONNECTS; ++i)
-        fillers.push_back(start_connect(port));
+        fillers.push_back(start_loopback_connect(port));
     // The first one fills the queue; the others' attempts already go unanswered.
     EXPECT_TRUE(becomes_writable(fillers[0], FILLER_WAIT_S));
 }

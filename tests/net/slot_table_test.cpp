@@ -171,11 +171,13 @@ TEST(SlotNumbers, HandlesAndMessageNumbers)
 {
     const int outside[] = {24268, 24781, -1, 0, INT_MIN, INT_MAX, TCP_BAD_HANDLE};
     for (int handle : outside)
-        EXPECT_EQ(slot_of_handle(handle), -1) << handle;
-    EXPECT_EQ(slot_of_handle(24269), 0);
-    EXPECT_EQ(slot_of_handle(24780), 511);
-    EXPECT_EQ(SOCKET_MESSAGE_BASE + message_slot_of(slot_of_handle(24269)), 36016u);
-    EXPECT_EQ(SOCKET_MESSAGE_BASE + message_slot_of(slot_of_handle(24780)), 36527u);
+        EXPECT_EQ(connection_slot_of_handle(handle), -1) << handle;
+    EXPECT_EQ(connection_slot_of_handle(24269), 0);
+    EXPECT_EQ(connection_slot_of_handle(24780), 511);
+    EXPECT_EQ(SOCKET_MESSAGE_BASE + message_slot_of_connection(connection_slot_of_handle(24269)),
+              36016u);
+    EXPECT_EQ(SOCKET_MESSAGE_BASE + message_slot_of_connection(connection_slot_of_handle(24780)),
+              36527u);
 }
 
 } // namespace

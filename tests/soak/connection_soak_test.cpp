@@ -1,7 +1,7 @@
 // Connection soak: thousands of CS_connect/CS_close cycles through the real
 // host runtime against open, refusing and silent loopback peers, and rounds
-// that fill all 512 slots; thousands of attempts to an address without a
-// route; and attempts to the silent remote test host whose waits span several
+// that fill all 512 connection slots; thousands of attempts to an address
+// without a route; and attempts to the silent remote test host whose waits span several
 // periods while input arrives. Every result must be right, and afterwards the
 // process holds as many handles as before, the next socket gets the same
 // value (Wine hands out the lowest free one) and a fresh connection gets the
@@ -106,6 +106,46 @@ struct soak_log {
     }
 };
 
+// What a soak must leave as it found it: the process's handle count and the
+// value the next socket gets; and where the log stood, so that the lines after
+// it are the soak's own.
+struct soak_start {
+    uint32_t handles;
+    SOCKET next_socket;
+    std::size_t log_lines;
+};
+
+soak_start record_soak_start(const soak_log& log)
+{
+    Sleep(SETTLE_MS);
+    soak_start start;
+    start.handles = handle_count();
+    start.next_socket = next_socket_value();
+    start.log_lines = text_file_lines(log.path).size();
+    return start;
+}
+
+// No handle, socket or connection slot left behind: a new connection gets the
+// first handle again. Returns the handle count after the soak.
+uint32_t expect_nothing_left_behind(const soak_start& start, const loopback_peer& open_peer)
+{
+    Sleep(SETTLE_MS);
+    const uint32_t handles_after = handle_count();
+    EXPECT_EQ(handles_after, start.handles);
+    EXPECT_EQ(next_socket_value(), start.next_socket);
+    int fresh = CS_connect("127.0.0.1", open_peer.port, 4);
+    EXPECT_EQ(fresh, TCP_FIRST_HANDLE);
+    EXPECT_EQ(CS_close(fresh), 0);
+    return handles_after;
+}
+
+std::vector<std::string> lines_since(const soak_log& log, const soak_start& start)
+{
+    std::vector<std::string> lines = text_file_lines(log.path);
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(start.log_lines));
+    return lines;
+}
+
 int count_of(const std::vector<std::string>& lines, const std::string& wanted)
 {
     int n = 0;
@@ -129,13 +169,10 @@ TEST(ConnectionSoak, CyclesLeaveNoSocketHandleOrSlotBehind)
     CS_close(CS_connect("127.0.0.1", open_peer.port, 4));
     CS_connect("127.0.0.1", refusing_peer.port, 4);
     CS_connect("127.0.0.1", silent_peer.port, 0);
-    Sleep(SETTLE_MS);
-    const uint32_t handles_before = handle_count();
-    const SOCKET socket_before = next_socket_value();
-    const std::size_t lines_before = text_file_lines(log.path).size();
+    const soak_start before = record_soak_start(log);
     // The count sees a connection's socket, so a leaked one would show.
     int extra = CS_connect("127.0.0.1", open_peer.port, 4);
-    EXPECT_GT(handle_count(), handles_before);
+    EXPECT_GT(handle_count(), before.handles);
     EXPECT_EQ(CS_close(extra), 0);
 
     DWORD start = GetTickCount();
@@ -164,7 +201,8 @@ TEST(ConnectionSoak, CyclesLeaveNoSocketHandleOrSlotBehind)
         for (int i = 0; i < TCP_SLOT_COUNT; ++i)
             handles.push_back(CS_connect("127.0.0.1", open_peer.port, 4));
         for (int i = 0; i < TCP_SLOT_COUNT; ++i)
-            full_table_misses += handles[static_cast<std::size_t>(i)] == handle_of_slot(i) ? 0 : 1;
+            full_table_misses +=
+                handles[static_cast<std::size_t>(i)] == handle_of_connection_slot(i) ? 0 : 1;
         EXPECT_EQ(CS_connect("127.0.0.1", open_peer.port, 4), -1);
         // Closed from the middle outwards, so that slots free in no order.
         for (int i = 0; i < TCP_SLOT_COUNT; ++i) {
@@ -175,16 +213,9 @@ TEST(ConnectionSoak, CyclesLeaveNoSocketHandleOrSlotBehind)
     EXPECT_EQ(full_table_misses, 0);
     DWORD elapsed = GetTickCount() - start;
 
-    Sleep(SETTLE_MS);
-    const uint32_t handles_after = handle_count();
-    EXPECT_EQ(handles_after, handles_before);
-    EXPECT_EQ(next_socket_value(), socket_before);
-    int fresh = CS_connect("127.0.0.1", open_peer.port, 4);
-    EXPECT_EQ(fresh, TCP_FIRST_HANDLE);
-    EXPECT_EQ(CS_close(fresh), 0);
+    const uint32_t handles_after = expect_nothing_left_behind(before, open_peer);
 
-    std::vector<std::string> lines = text_file_lines(log.path);
-    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(lines_before));
+    const std::vector<std::string> lines = lines_since(log, before);
     EXPECT_EQ(count_of(lines, REFUSED_LINE), refused);
     EXPECT_EQ(count_of(lines, TIMEOUT_LINE), silent);
     EXPECT_EQ(count_of(lines, NO_SLOT_LINE), FULL_TABLE_ROUNDS);
@@ -193,7 +224,7 @@ TEST(ConnectionSoak, CyclesLeaveNoSocketHandleOrSlotBehind)
     std::printf("connection soak: %d cycles (%d open, %d refused, %d silent) and %d rounds of "
                 "%d slots in %lu ms; handles %u before, %u after; %d connections accepted\n",
                 cycles, opened, refused, silent, FULL_TABLE_ROUNDS, TCP_SLOT_COUNT,
-                static_cast<unsigned long>(elapsed), handles_before, handles_after,
+                static_cast<unsigned long>(elapsed), before.handles, handles_after,
                 accepting.accepted.load());
 }
 
@@ -205,10 +236,7 @@ TEST(ConnectionSoak, AttemptsWithoutARouteLeaveNoSocketHandleOrSlotBehind)
     soak_log log;
     loopback_peer open_peer(peer_kind::open);
     CS_connect(host, remote.open_port, 4);
-    Sleep(SETTLE_MS);
-    const uint32_t handles_before = handle_count();
-    const SOCKET socket_before = next_socket_value();
-    const std::size_t lines_before = text_file_lines(log.path).size();
+    const soak_start before = record_soak_start(log);
 
     DWORD start = GetTickCount();
     int wrong = 0;
@@ -219,19 +247,12 @@ TEST(ConnectionSoak, AttemptsWithoutARouteLeaveNoSocketHandleOrSlotBehind)
     DWORD elapsed = GetTickCount() - start;
     EXPECT_EQ(wrong, 0);
 
-    Sleep(SETTLE_MS);
-    const uint32_t handles_after = handle_count();
-    EXPECT_EQ(handles_after, handles_before);
-    EXPECT_EQ(next_socket_value(), socket_before);
-    int fresh = CS_connect("127.0.0.1", open_peer.port, 4);
-    EXPECT_EQ(fresh, TCP_FIRST_HANDLE);
-    EXPECT_EQ(CS_close(fresh), 0);
-    std::vector<std::string> lines = text_file_lines(log.path);
-    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(lines_before));
+    const uint32_t handles_after = expect_nothing_left_behind(before, open_peer);
+    const std::vector<std::string> lines = lines_since(log, before);
     EXPECT_EQ(count_of(lines, "error -20015 in CS_connect()"), attempts);
     EXPECT_EQ(lines.size(), static_cast<std::size_t>(attempts));
     std::printf("no-route soak: %d attempts in %lu ms; handles %u before, %u after\n", attempts,
-                static_cast<unsigned long>(elapsed), handles_before, handles_after);
+                static_cast<unsigned long>(elapsed), before.handles, handles_after);
 }
 
 // Whether a WM_TIMER reaches the thread's queue within the time; a timer of

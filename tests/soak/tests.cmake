@@ -2,7 +2,7 @@
 # storm of random input into the built veldra.exe. Each is bounded here; their
 # long modes run through tools/soak.sh.
 add_veldra_test(soak_tests soak/connection_soak_test.cpp soak/process_figures.cpp
-                net/net_fixtures.cpp)
+                net/net_fixtures.cpp net/loopback_sockets.cpp)
 target_link_libraries(soak_tests PRIVATE psapi)
 
 add_executable(soak_probe soak/soak_probe.cpp soak/process_figures.cpp)

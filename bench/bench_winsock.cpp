@@ -1,0 +1,15 @@
+#include "bench/bench_winsock.h"
+
+#include <winsock.h>
+
+#include <cstdio>
+
+void start_winsock_or_exit()
+{
+    WSADATA data;
+    if (WSAStartup(0x0101, &data) != 0) {
+        std::printf("Winsock does not start\n");
+        std::fflush(stdout);
+        ExitProcess(1);
+    }
+}
