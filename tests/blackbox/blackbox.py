@@ -19,6 +19,7 @@ import socket
 import struct
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -40,6 +41,12 @@ BAD_PORT = ": ERREUR (PORT illegal)"
 
 class Failure(Exception):
     pass
+
+
+# The X programs that a case starts beside the tool (a second window, the
+# manager's actions) read nothing and print nothing into the test's output.
+QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+         "stderr": subprocess.DEVNULL}
 
 
 def probe(args, *words):
