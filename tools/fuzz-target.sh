@@ -5,7 +5,8 @@
 # to run; a crash leaves its input under fuzz-artifacts/ of the build tree.
 # Usage: fuzz-target.sh NATIVE_BUILD_DIR NAME SECONDS
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tools/paths.sh
+. "$(dirname "$0")/paths.sh"
 dir=$1 name=$2 seconds=$3
 mkdir -p "$dir/fuzz-corpus/$name" "$dir/fuzz-artifacts"
 # A smaller quarantine keeps each run at about 100 MB, so that every target

@@ -6,8 +6,8 @@
 # build/native/fuzz-artifacts/; replay it with build/native/NAME_fuzz FILE.
 # Usage: tools/fuzz.sh [SECONDS [NAME...]]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build_root="${VELDRA_BUILD_DIR:-$root/build}"
+# shellcheck source=tools/paths.sh
+. "$(dirname "$0")/paths.sh"
 seconds="${1:-600}"
 shift || true
 "$root/tools/install-deps.sh"

@@ -6,8 +6,8 @@
 # here so that every socket a test or benchmark makes lives in this namespace.
 # Usage: in-test-env.sh COMMAND [ARG...]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build_root="${VELDRA_BUILD_DIR:-$root/build}"
+# shellcheck source=tools/paths.sh
+. "$(dirname "$0")/paths.sh"
 # shellcheck source=tools/wine-env.sh
 . "$root/tools/wine-env.sh"
 # shellcheck source=tools/remote-host.sh

@@ -1,6 +1,6 @@
 # Sourced: the suite's own Wine prefix (created once and reused) and its
-# settings. Expects $root.
-export WINEPREFIX="${VELDRA_BUILD_DIR:-$root/build}/wineprefix"
+# settings. Expects $build_root (tools/paths.sh).
+export WINEPREFIX="$build_root/wineprefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No downloads of add-ons when the prefix is created.
 export WINEDLLOVERRIDES="mscoree,mshtml="
