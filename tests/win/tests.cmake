@@ -10,18 +10,6 @@ function(add_win_child_program name source)
   target_link_options(${name} PRIVATE -Wl,--wrap=malloc -Wl,--wrap=calloc)
 endfunction()
 
-# A test program whose cases need the desktop to themselves: they move the
-# focus, send real mouse input or look at the update region, which windows of
-# tests running beside them would disturb.
-function(add_serial_veldra_test name)
-  add_executable(${name} harness/gtest_app_main.cpp ${ARGN})
-  target_compile_options(${name} PRIVATE ${VELDRA_WARNINGS})
-  target_link_libraries(${name} PRIVATE test_harness gtest)
-  link_layers(${name} _checked ${VELDRA_LAYERS})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE LABELS ${name})
-endfunction()
-
 add_win_child_program(fatal_child win/fatal_child.cpp)
 
 add_veldra_test(win_tests
@@ -33,4 +21,4 @@ add_veldra_test(win_desktop_tests DESKTOP
   win/fatal_error_test.cpp win/win_fixtures.cpp win/window_calls_test.cpp)
 add_dependencies(win_desktop_tests fatal_child)
 
-add_serial_veldra_test(win_window_tests win/win_fixtures.cpp win/window_proc_test.cpp)
+add_veldra_test(win_window_tests SERIAL win/win_fixtures.cpp win/window_proc_test.cpp)
