@@ -57,15 +57,23 @@ stop_wine_session() {
   fi
 }
 
-# start_wine_keeper PID_VARIABLE: starts one idle Wine program that keeps
-# the prefix's server, desktop and services up until this shell ends, and
-# puts its PID in the variable named. Without it, every test
+# start_wine_keeper PID_VARIABLE: boots the prefix, then starts one idle Wine
+# program that keeps the prefix's server, desktop and services up until this
+# shell ends, and puts its PID in the variable named. Without it, every test
 # program that runs alone would start the desktop anew, and the desktop,
 # which inherits the program's output, would keep CTest waiting on it for
 # seconds after the program has ended.
 start_wine_keeper() {
   local -n keeper_pid_out=$1
   local fifo fd
+  # The prefix's system processes (services, the desktop) are started by the
+  # first Wine program of a server and keep its standard error while they
+  # live. This program, with no output, comes first, so that they hold
+  # /dev/null: had a test program come first, they would hold its output, and
+  # CTest, which reads a test program's listing through a pipe, would wait
+  # for that pipe until its time-out. A Wine program ends only after Wine has
+  # booted the prefix, and the system processes with it.
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   # The keeper waits for a line on a FIFO whose writing end only this shell
   # holds, so it ends with this shell at the latest, however the shell ends,
   # and nothing is left holding the caller's output.
