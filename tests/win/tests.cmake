@@ -2,15 +2,8 @@
 
 # A child program of the form-layer tests. Its malloc and calloc are wrapped,
 # so that a test script can make one allocation of the layers fail.
-function(add_win_child_program name source)
-  add_executable(${name} ${source})
-  target_compile_options(${name} PRIVATE ${VELDRA_WARNINGS})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  link_layers(${name} _checked ${VELDRA_LAYERS})
-  target_link_options(${name} PRIVATE -Wl,--wrap=malloc -Wl,--wrap=calloc)
-endfunction()
-
-add_win_child_program(fatal_child win/fatal_child.cpp)
+add_child_program(fatal_child win/fatal_child.cpp)
+target_link_options(fatal_child PRIVATE -Wl,--wrap=malloc -Wl,--wrap=calloc)
 
 add_veldra_test(win_tests
   win/form_model_test.cpp win/form_rules_test.cpp win/gdi_resources_test.cpp
