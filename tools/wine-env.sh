@@ -41,13 +41,14 @@ stop_wineserver() {
 
 # stop_wine_session [PID...]: ends what a session on the display of
 # start_xvfb left running: the given children of this shell, the prefix's
-# programs and server, then the Xvfb ($xvfb_pid).
+# programs and server (none while $WINEPREFIX is empty), then the Xvfb
+# ($xvfb_pid).
 stop_wine_session() {
   local pid
   for pid in "$@"; do
     [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
   done
-  stop_wineserver
+  [ -z "${WINEPREFIX:-}" ] || stop_wineserver
   for pid in "$@"; do
     [ -z "$pid" ] || wait "$pid" 2>/dev/null || true
   done

@@ -14,7 +14,6 @@ wm_keeper_pid=""
 
 start_wm_display() {
   local own_display=$DISPLAY own_xvfb_pid=$xvfb_pid
-  export VELDRA_WM_PREFIX="$build_root/wineprefix-wm"
   start_xvfb
   wm_xvfb_pid=$xvfb_pid
   export VELDRA_WM_DISPLAY=$DISPLAY
@@ -35,6 +34,7 @@ start_wm_display() {
   done
   [ -n "$ready" ] || { echo "openbox did not come up on $VELDRA_WM_DISPLAY" >&2; return 1; }
 
+  export VELDRA_WM_PREFIX="$build_root/wineprefix-wm"
   mkdir -p "$VELDRA_WM_PREFIX"
   (
     export WINEPREFIX=$VELDRA_WM_PREFIX DISPLAY=$VELDRA_WM_DISPLAY
@@ -54,5 +54,6 @@ start_wm_display() {
 
 stop_wm_display() {
   [ -n "$wm_xvfb_pid" ] || return 0
-  WINEPREFIX=$VELDRA_WM_PREFIX xvfb_pid=$wm_xvfb_pid stop_wine_session "$wm_keeper_pid" "$wm_pid"
+  WINEPREFIX=${VELDRA_WM_PREFIX:-} xvfb_pid=$wm_xvfb_pid \
+    stop_wine_session "$wm_keeper_pid" "$wm_pid"
 }
