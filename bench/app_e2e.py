@@ -38,30 +38,12 @@ def percentile(values, fraction):
 def press_latencies(session, address, port, presses):
     session.set_field(blackbox.ADDRESS_FIELD, address)
     session.set_field(blackbox.PORT_FIELD, str(port))
-    x = session.client[0] + blackbox.BUTTON[0] + blackbox.BUTTON[2] // 2
-    y = session.client[1] + blackbox.BUTTON[1] + blackbox.BUTTON[3] // 2
-    rx, ry, rw, rh = blackbox.RESULT
+    session.typed_port = str(port)
     latencies = []
-    for i in range(presses):
+    for _ in range(presses):
         # Clear the result first, so that every press paints it anew.
-        session.click(blackbox.PORT_FIELD)
-        session.keys("End", "BackSpace")
-        session.type(str(port)[-1])
-        session.wait_for_result("", 5)
-        waiter = subprocess.Popen(["wine", session.args.probe, "waitchange", blackbox.CAPTION,
-                                   str(rx), str(ry), str(rw), str(rh)],
-                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, text=True)
-        if waiter.stdout.readline().strip() != "ready":
-            raise SystemExit("the probe did not start")
-        session.xdotool("mousemove", str(x), str(y), "mousedown", "1", "sleep", "0.15")
-        start = time.monotonic()
-        session.xdotool("mouseup", "1")
-        line = waiter.stdout.readline().strip()
-        latencies.append((time.monotonic() - start) * 1000)
-        waiter.wait()
-        if line != "changed":
-            raise SystemExit("the result was not painted")
+        session.clear_result()
+        latencies.append(session.timed_click(blackbox.BUTTON, blackbox.RESULT))
     return latencies
 
 

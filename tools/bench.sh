@@ -4,8 +4,8 @@
 # bench/NAME.py scripts, which get the build tree. Each prints its figures
 # beside a baseline measured in the same run.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build_root="${VELDRA_BUILD_DIR:-$root/build}"
+# shellcheck source=tools/paths.sh
+. "$(dirname "$0")/paths.sh"
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh" i686
 names=("$@")

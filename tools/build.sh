@@ -3,8 +3,8 @@
 # x86_64 (the Windows targets) and native (the platform-free logic built for
 # Linux with clang and the sanitizers, its unit tests and fuzz targets).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build_root="${VELDRA_BUILD_DIR:-$root/build}"
+# shellcheck source=tools/paths.sh
+. "$(dirname "$0")/paths.sh"
 jobs=$(nproc)
 for arch in "$@"; do
   dir="$build_root/$arch"

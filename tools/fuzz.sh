@@ -6,8 +6,8 @@
 # build/native/fuzz-artifacts/; replay it with build/native/NAME_fuzz FILE.
 # Usage: tools/fuzz.sh [SECONDS [NAME...]]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build_root="${VELDRA_BUILD_DIR:-$root/build}"
+# shellcheck source=tools/paths.sh
+. "$(dirname "$0")/paths.sh"
 seconds="${1:-600}"
 shift || true
 "$root/tools/install-deps.sh"
@@ -19,10 +19,7 @@ if [ ${#names[@]} -eq 0 ]; then
 fi
 pids=()
 for n in "${names[@]}"; do
-  mkdir -p "$dir/fuzz-corpus/$n"
-  ASAN_OPTIONS=quarantine_size_mb=16 "$dir/${n}_fuzz" -max_total_time="$seconds" -timeout=10 \
-    -print_final_stats=1 -artifact_prefix="$dir/fuzz-artifacts/$n-" \
-    "$dir/fuzz-corpus/$n" "$root/fuzz/corpus/$n" >"$dir/fuzz-$n.log" 2>&1 &
+  "$root/tools/fuzz-target.sh" "$dir" "$n" "$seconds" >"$dir/fuzz-$n.log" 2>&1 &
   pids+=($!)
 done
 status=0

@@ -6,8 +6,8 @@
 # here so that every socket a test or benchmark makes lives in this namespace.
 # Usage: in-test-env.sh COMMAND [ARG...]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build_root="${VELDRA_BUILD_DIR:-$root/build}"
+# shellcheck source=tools/paths.sh
+. "$(dirname "$0")/paths.sh"
 # shellcheck source=tools/wine-env.sh
 . "$root/tools/wine-env.sh"
 # shellcheck source=tools/remote-host.sh
@@ -30,12 +30,8 @@ cleanup() {
   # prefix that server still serves.
   set +e
   remote_host_stop
-  [ -n "$keeper_pid" ] && { kill "$keeper_pid" 2>/dev/null || true; }
   stop_wm_display
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  true
+  stop_wine_session "$keeper_pid"
 }
 trap cleanup EXIT
 remote_host_start
@@ -55,20 +51,7 @@ ensure_wine_prefix desktop
 # Creating the prefix ends its server; this starts it again (and fails
 # harmlessly when it is still running).
 wineserver -p10 >/dev/null 2>&1 || true
-
-# One idle Wine program for the whole run keeps the desktop process alive.
-# Otherwise every test program that runs alone starts the desktop anew, and
-# the desktop, which inherits the program's output, keeps CTest waiting on it
-# for seconds after the program has ended.
-# It waits for a line on a FIFO whose writing end only this shell holds, so
-# it ends with this shell at the latest, however the shell ends, and nothing
-# is left holding the caller's output.
-keeper_fifo=$(mktemp -u)
-mkfifo "$keeper_fifo"
-wine cmd /c "set /p keep=" <"$keeper_fifo" >/dev/null 2>&1 &
-keeper_pid=$!
-exec {keeper_fd}>"$keeper_fifo"
-rm -f "$keeper_fifo"
+start_wine_keeper keeper_pid
 start_wm_display
 
 "$@"

@@ -4,8 +4,8 @@
 # tools/wine-start.sh) are tried again and counted in each tree's
 # start-retries.log; the summary says how many there were.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build_root="${VELDRA_BUILD_DIR:-$root/build}"
+# shellcheck source=tools/paths.sh
+. "$(dirname "$0")/paths.sh"
 status=0
 for arch in "$@"; do
   echo "== tests for $arch"

@@ -6,8 +6,8 @@
 # Both print their figures (durations, handle counts, working set) at the
 # end. VELDRA_SOAK_ARCH chooses the target (default i686).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build_root="${VELDRA_BUILD_DIR:-$root/build}"
+# shellcheck source=tools/paths.sh
+. "$(dirname "$0")/paths.sh"
 arch="${VELDRA_SOAK_ARCH:-i686}"
 mode="${1:-}"
 count="${2:-}"

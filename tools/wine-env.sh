@@ -1,6 +1,6 @@
 # Sourced: the suite's own Wine prefix (created once and reused) and its
-# settings. Expects $root.
-export WINEPREFIX="${VELDRA_BUILD_DIR:-$root/build}/wineprefix"
+# settings. Expects $build_root (tools/paths.sh).
+export WINEPREFIX="$build_root/wineprefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No downloads of add-ons when the prefix is created.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -28,9 +28,62 @@ ensure_wine_prefix() {
   fi
   # The desktop that creation started is not the virtual one: end the
   # prefix's processes (all started here), so that the next start makes it.
+  stop_wineserver
+  touch "$WINEPREFIX/.veldra-ready"
+}
+
+# Ends the prefix's wineserver, and with it every program of the prefix, and
+# waits until it is gone.
+stop_wineserver() {
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
-  touch "$WINEPREFIX/.veldra-ready"
+}
+
+# stop_wine_session [PID...]: ends what a session on the display of
+# start_xvfb left running: the given children of this shell, the prefix's
+# programs and server (none while $WINEPREFIX is empty), then the Xvfb
+# ($xvfb_pid).
+stop_wine_session() {
+  local pid
+  for pid in "$@"; do
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+  done
+  [ -z "${WINEPREFIX:-}" ] || stop_wineserver
+  for pid in "$@"; do
+    [ -z "$pid" ] || wait "$pid" 2>/dev/null || true
+  done
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+}
+
+# start_wine_keeper PID_VARIABLE: boots the prefix, then starts one idle Wine
+# program that keeps the prefix's server, desktop and services up until this
+# shell ends, and puts its PID in the variable named. Without it, every test
+# program that runs alone would start the desktop anew, and the desktop,
+# which inherits the program's output, would keep CTest waiting on it for
+# seconds after the program has ended.
+start_wine_keeper() {
+  local -n keeper_pid_out=$1
+  local fifo fd
+  # The prefix's system processes (services, the desktop) are started by the
+  # first Wine program of a server and keep its standard error while they
+  # live. This program, with no output, comes first, so that they hold
+  # /dev/null: had a test program come first, they would hold its output, and
+  # CTest, which reads a test program's listing through a pipe, would wait
+  # for that pipe until its time-out. A Wine program ends only after Wine has
+  # booted the prefix, and the system processes with it.
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  # The keeper waits for a line on a FIFO whose writing end only this shell
+  # holds, so it ends with this shell at the latest, however the shell ends,
+  # and nothing is left holding the caller's output.
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  wine cmd /c "set /p keep=" <"$fifo" >/dev/null 2>&1 &
+  keeper_pid_out=$!
+  exec {fd}>"$fifo"
+  rm -f "$fifo"
 }
 
 # Starts an Xvfb on a free display; sets DISPLAY and xvfb_pid. Two suites

@@ -57,24 +57,12 @@ start_wm_display() {
   ) || return 1
 
   # As on the main display, one idle program keeps the prefix's helper
-  # processes up for the whole run; it ends with the FIFO's writer.
-  local fifo
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  WINEPREFIX=$VELDRA_WM_PREFIX DISPLAY=$VELDRA_WM_DISPLAY \
-    wine cmd /c "set /p keep=" <"$fifo" >/dev/null 2>&1 &
-  wm_keeper_pid=$!
-  exec {wm_keeper_fd}>"$fifo"
-  rm -f "$fifo"
+  # processes up for the whole run.
+  WINEPREFIX=$VELDRA_WM_PREFIX DISPLAY=$VELDRA_WM_DISPLAY start_wine_keeper wm_keeper_pid
 }
 
 stop_wm_display() {
-  [ -n "$wm_keeper_pid" ] && { kill "$wm_keeper_pid" 2>/dev/null || true; }
-  if [ -n "${VELDRA_WM_PREFIX:-}" ]; then
-    WINEPREFIX=$VELDRA_WM_PREFIX wineserver -k >/dev/null 2>&1 || true
-    WINEPREFIX=$VELDRA_WM_PREFIX wineserver -w >/dev/null 2>&1 || true
-  fi
-  [ -n "$wm_pid" ] && { kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null || true; }
-  [ -n "$wm_xvfb_pid" ] && { kill "$wm_xvfb_pid" 2>/dev/null; wait "$wm_xvfb_pid" 2>/dev/null || true; }
-  true
+  [ -n "$wm_xvfb_pid" ] || return 0
+  WINEPREFIX=${VELDRA_WM_PREFIX:-} xvfb_pid=$wm_xvfb_pid \
+    stop_wine_session "$wm_keeper_pid" "$wm_pid"
 }

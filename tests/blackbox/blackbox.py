@@ -43,8 +43,8 @@ class Failure(Exception):
     pass
 
 
-# Programs that are not started under Wine (xdotool, wmctrl, xmessage) need
-# neither input nor output.
+# The X programs that a case starts beside the tool (a second window, the
+# manager's actions) read nothing and print nothing into the test's output.
 QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
          "stderr": subprocess.DEVNULL}
 
@@ -698,11 +698,35 @@ def case_release_outside(s):
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 
-def main():
+def argument_parser():
+    """The arguments of every driver of a session: the tool, the probe and
+    the folder for screenshots and renderings."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--probe", required=True)
     parser.add_argument("--artifacts", required=True)
+    return parser
+
+
+def run_session(session, name, body):
+    """Starts the tool, runs body(session) and ends the tool; a Failure is
+    reported with a screenshot named after the run. Returns the exit code."""
+    try:
+        session.start()
+        body(session)
+    except Failure as failure:
+        if session.client is not None:
+            print("screenshot:", session.save_screenshot("failed_" + name))
+        print("FAILED:", failure)
+        return 1
+    finally:
+        session.stop()
+    print("passed")
+    return 0
+
+
+def main():
+    parser = argument_parser()
     parser.add_argument("--desktop", choices=("virtual", "wm"), default="virtual")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
@@ -716,19 +740,7 @@ def main():
             os.environ[name] = os.environ[value]
         args.artifacts = os.path.join(args.artifacts, "wm")
     os.makedirs(args.artifacts, exist_ok=True)
-    session = Session(args)
-    try:
-        session.start()
-        CASES[args.case](session)
-    except Failure as failure:
-        if session.client is not None:
-            print("screenshot:", session.save_screenshot("failed_" + args.case))
-        print("FAILED:", failure)
-        return 1
-    finally:
-        session.stop()
-    print("passed")
-    return 0
+    return run_session(Session(args), args.case, CASES[args.case])
 
 
 if __name__ == "__main__":

@@ -6,24 +6,24 @@ target_link_options(probe PRIVATE ${VELDRA_LINK_OPTIONS})
 target_link_libraries(probe PRIVATE gdi32 psapi)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-foreach(case open_and_refused silent_peer addresses ports editing_and_pressing close
-        close_during_attempt remote trace_log instant_clicks)
-  add_test(NAME blackbox.${case}
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/blackbox/blackbox.py
-                   --exe $<TARGET_FILE:veldra> --probe $<TARGET_FILE:probe>
-                   --artifacts ${CMAKE_BINARY_DIR}/blackbox-artifacts ${case})
-  set_tests_properties(blackbox.${case} PROPERTIES RUN_SERIAL TRUE TIMEOUT 120 LABELS blackbox)
-endforeach()
 
+# add_blackbox_tests(PREFIX DESKTOP CASE...): a test PREFIX.CASE for each case
+# of blackbox.py, run on the given desktop.
+function(add_blackbox_tests prefix desktop)
+  foreach(case ${ARGN})
+    add_test(NAME ${prefix}.${case}
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/blackbox/blackbox.py
+                     --exe $<TARGET_FILE:veldra> --probe $<TARGET_FILE:probe>
+                     --artifacts ${CMAKE_BINARY_DIR}/blackbox-artifacts --desktop ${desktop} ${case})
+    set_tests_properties(${prefix}.${case} PROPERTIES RUN_SERIAL TRUE TIMEOUT 120 LABELS blackbox)
+  endforeach()
+endfunction()
+
+set(BLACKBOX_CASES open_and_refused silent_peer addresses ports editing_and_pressing close
+    close_during_attempt remote trace_log instant_clicks)
+add_blackbox_tests(blackbox virtual ${BLACKBOX_CASES})
 # The same cases and those that only a window manager brings about, on a
 # display with a real window manager and no virtual desktop, as ./run starts
 # the tool on a user's display (tools/wm-display.sh).
-foreach(case open_and_refused silent_peer addresses ports editing_and_pressing close
-        close_during_attempt remote trace_log alt_space_menu alt_tab_cycle shift_held_on_focus fixed_size
-        release_outside instant_clicks)
-  add_test(NAME blackbox_wm.${case}
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/blackbox/blackbox.py
-                   --exe $<TARGET_FILE:veldra> --probe $<TARGET_FILE:probe>
-                   --artifacts ${CMAKE_BINARY_DIR}/blackbox-artifacts --desktop wm ${case})
-  set_tests_properties(blackbox_wm.${case} PROPERTIES RUN_SERIAL TRUE TIMEOUT 120 LABELS blackbox)
-endforeach()
+add_blackbox_tests(blackbox_wm wm ${BLACKBOX_CASES} alt_space_menu alt_tab_cycle
+                   shift_held_on_focus fixed_size release_outside)

@@ -20,9 +20,8 @@ release may start. Keys are sent only while the tool's window has the focus.
 
 Usage: ui_soak.py --exe VELDRA --probe PROBE --soak-probe SOAK_PROBE
                   --artifacts DIR [--events N] [--seed S]
-The long mode is tools/soak.sh ui N (N events).
+The long mode is tools/soak.sh input N (N events).
 """
-import argparse
 import os
 import random
 import socket
@@ -32,7 +31,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "blackbox"))
 import blackbox  # noqa: E402  (the suite's driver of veldra.exe)
-from blackbox import BAD_IP, BAD_PORT, BUTTON, CAPTION, CLOSED, OK, Failure, check  # noqa: E402
+from blackbox import BAD_IP, BAD_PORT, BUTTON, CAPTION, CLOSED, OK, check  # noqa: E402
 
 DEFAULT_EVENTS = 3000
 EVENTS_PER_CHUNK = 500
@@ -194,6 +193,53 @@ def press(session, peers, kind, tally):
     tally["presses_" + kind] += 1
 
 
+def soak(session, args, rng, peers, tally):
+    """The soak of a started session: warm-up, random input with presses
+    of TEST, and the checks of the figures at the end."""
+    # Warm-up: a connection, so that what first use sets up (Winsock,
+    # the table of slot owners) is in place before the figures are taken.
+    press(session, peers, "open", tally)
+    settle()
+    pid, ws_start, handles_start, _ = stats(args)
+    start = time.monotonic()
+    input_time = 0.0
+    sent = 0
+    presses = 0
+    while sent < args.events:
+        check(session.process.poll() is None, "veldra.exe ended during the soak")
+        _, _, _, foreground = stats(args)
+        check(foreground, "the tool's window lost the focus; no more random input is sent")
+        n = min(EVENTS_PER_CHUNK, args.events - sent)
+        began = time.monotonic()
+        session.xdotool(*random_chunk(session, rng, n, tally))
+        input_time += time.monotonic() - began
+        sent += n
+        if sent // EVENTS_PER_PRESS > presses:
+            press(session, peers, PRESS_ORDER[presses % len(PRESS_ORDER)], tally)
+            presses += 1
+    # The last check: the tool still connects.
+    press(session, peers, "open", tally)
+    duration = time.monotonic() - start
+    settle()
+    pid_end, ws_end, handles_end, _ = stats(args)
+    held = peers.tool_connections()
+    print(f"input soak: {sent} events ({tally['keys']} keys, {tally['clicks']} clicks, "
+          f"{tally['wheel']} wheel turns, {tally['drags']} drags) and "
+          f"{tally['presses_open']} open, {tally['presses_refused']} refused, "
+          f"{tally['presses_silent']} silent, "
+          f"{tally['presses_bad_address'] + tally['presses_bad_port']} invalid presses "
+          f"in {duration:.1f} s "
+          f"({input_time:.1f} s of random input); "
+          f"working set {ws_start} KiB -> {ws_end} KiB, handles {handles_start} -> "
+          f"{handles_end}; {peers.accepted} connections accepted")
+    check(pid_end == pid, "the tool's window belongs to another process now")
+    check(held == [], f"connections of the tool still open: {held}")
+    check(handles_end <= handles_start + HANDLE_SLACK,
+          f"the handle count grew from {handles_start} to {handles_end}")
+    check(ws_end <= ws_start + WORKING_SET_SLACK_KIB,
+          f"the working set grew from {ws_start} KiB to {ws_end} KiB")
+
+
 def run(args):
     os.makedirs(args.artifacts, exist_ok=True)
     rng = random.Random(args.seed)
@@ -201,67 +247,13 @@ def run(args):
     session = blackbox.Session(args)
     tally = {k: 0 for k in ("keys", "clicks", "wheel", "drags")}
     tally.update({"presses_" + kind: 0 for kind in PRESSES})
-    try:
-        session.start()
-        # Warm-up: a connection, so that what first use sets up (Winsock,
-        # the table of slot owners) is in place before the figures are taken.
-        press(session, peers, "open", tally)
-        settle()
-        pid, ws_start, handles_start, _ = stats(args)
-        start = time.monotonic()
-        input_time = 0.0
-        sent = 0
-        presses = 0
-        while sent < args.events:
-            check(session.process.poll() is None, "veldra.exe ended during the soak")
-            _, _, _, foreground = stats(args)
-            check(foreground, "the tool's window lost the focus; no more random input is sent")
-            n = min(EVENTS_PER_CHUNK, args.events - sent)
-            began = time.monotonic()
-            session.xdotool(*random_chunk(session, rng, n, tally))
-            input_time += time.monotonic() - began
-            sent += n
-            if sent // EVENTS_PER_PRESS > presses:
-                press(session, peers, PRESS_ORDER[presses % len(PRESS_ORDER)], tally)
-                presses += 1
-        # The last check: the tool still connects.
-        press(session, peers, "open", tally)
-        duration = time.monotonic() - start
-        settle()
-        pid_end, ws_end, handles_end, _ = stats(args)
-        held = peers.tool_connections()
-        print(f"input soak: {sent} events ({tally['keys']} keys, {tally['clicks']} clicks, "
-              f"{tally['wheel']} wheel turns, {tally['drags']} drags) and "
-              f"{tally['presses_open']} open, {tally['presses_refused']} refused, "
-              f"{tally['presses_silent']} silent, "
-              f"{tally['presses_bad_address'] + tally['presses_bad_port']} invalid presses "
-              f"in {duration:.1f} s "
-              f"({input_time:.1f} s of random input); "
-              f"working set {ws_start} KiB -> {ws_end} KiB, handles {handles_start} -> "
-              f"{handles_end}; {peers.accepted} connections accepted")
-        check(pid_end == pid, "the tool's window belongs to another process now")
-        check(held == [], f"connections of the tool still open: {held}")
-        check(handles_end <= handles_start + HANDLE_SLACK,
-              f"the handle count grew from {handles_start} to {handles_end}")
-        check(ws_end <= ws_start + WORKING_SET_SLACK_KIB,
-              f"the working set grew from {ws_start} KiB to {ws_end} KiB")
-    except Failure as failure:
-        if session.client is not None:
-            print("screenshot:", session.save_screenshot("failed_ui_soak"))
-        print("FAILED:", failure)
-        return 1
-    finally:
-        session.stop()
-    print("passed")
-    return 0
+    return blackbox.run_session(session, "ui_soak",
+                                lambda started: soak(started, args, rng, peers, tally))
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--probe", required=True)
+    parser = blackbox.argument_parser()
     parser.add_argument("--soak-probe", required=True)
-    parser.add_argument("--artifacts", required=True)
     parser.add_argument("--events", type=int, default=DEFAULT_EVENTS)
     parser.add_argument("--seed", type=int, default=8)
     return run(parser.parse_args())

@@ -6,6 +6,6 @@ add_veldra_test(win_event_tests DESKTOP
   win/win_fixtures.cpp)
 
 # The clipboard and the update region are shared with other processes.
-add_serial_veldra_test(win_event_serial_tests
+add_veldra_test(win_event_serial_tests SERIAL
   win/edit_clipboard_test.cpp win/edit_repaint_test.cpp win/event_fixtures.cpp
   win/event_nested_test.cpp win/win_fixtures.cpp)

@@ -1,7 +1,7 @@
 # Tests of the painter.
 
 # Cases that show the window and read its pixels back.
-add_serial_veldra_test(paint_window_tests win/paint_fixtures.cpp win/paint_window_test.cpp
+add_veldra_test(paint_window_tests SERIAL win/paint_fixtures.cpp win/paint_window_test.cpp
   win/win_fixtures.cpp)
 
 # Drawing into canvases; the painter's allocations can be made to fail.
