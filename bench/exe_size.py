@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """File size of the shipped veldra.exe beside a minimal static Win32 window
-program linked the same way (bench/minimal_window.cpp), both stripped,
+program linked the same way (bench/minimal_window.cpp built as
+bare_window), both stripped,
 section by section (run it through tools/bench.sh exe_size, or with any
 Windows build tree).
 
@@ -39,7 +40,7 @@ def main():
     objdump = cache_value(args.build, "CMAKE_OBJDUMP")
     programs = {}
     for label, path in (("veldra.exe", "app/veldra.exe"),
-                        ("minimal window", "bench/minimal_window.exe")):
+                        ("minimal window", "bench/bare_window.exe")):
         exe = os.path.join(args.build, path)
         programs[label] = (os.path.getsize(exe), file_sections(objdump, exe))
     (size, sections), (base_size, base_sections) = programs["veldra.exe"], programs["minimal window"]

@@ -5,15 +5,22 @@
 // the release of the left button it starts a bare non-blocking connect whose
 // FD_CONNECT comes through WSAAsyncSelect, then paints the verdict with a
 // count, so that each answer changes the pixels, where the tool paints its
-// result line.
+// result line. Built with BARE_WINDOW, it is only the first: the baseline of
+// the program size benchmark (exe_size.py), the window without the connect.
+#if !BARE_WINDOW
 #include <winsock.h>
+#endif
 #include <windows.h>
 
+#if !BARE_WINDOW
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#endif
 
 namespace {
+
+#if !BARE_WINDOW
 
 constexpr UINT SOCKET_MESSAGE = WM_USER + 1;
 // Where the tool shows its result, in client coordinates.
@@ -43,6 +50,7 @@ void show_verdict(HWND window, bool open)
     std::snprintf(verdict, sizeof verdict, "%s %d", open ? "PORT OUVERT" : "PORT FERME", ++verdicts);
     InvalidateRect(window, &VERDICT_RECT, FALSE);
 }
+#endif
 
 LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
@@ -52,14 +60,17 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         HBRUSH grey = CreateSolidBrush(RGB(0xC0, 0xC0, 0xC0));
         FillRect(dc, &paint.rcPaint, grey);
         DeleteObject(grey);
+#if !BARE_WINDOW
         if (verdict[0] != '\0') {
             SetBkMode(dc, TRANSPARENT);
             TextOutA(dc, VERDICT_RECT.left, VERDICT_RECT.top, verdict,
                      static_cast<int>(std::strlen(verdict)));
         }
+#endif
         EndPaint(window, &paint);
         return 0;
     }
+#if !BARE_WINDOW
     if (message == WM_LBUTTONUP && target_port != 0 && attempt == INVALID_SOCKET) {
         start_connect(window);
         return 0;
@@ -69,6 +80,7 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         show_verdict(window, WSAGETSELECTERROR(lparam) == 0);
         return 0;
     }
+#endif
     if (message == WM_DESTROY) {
         PostQuitMessage(0);
         return 0;
@@ -81,12 +93,16 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
 {
     int x = 100, y = 100;
+#if BARE_WINDOW
+    (void)command_line;
+#else
     if (std::sscanf(command_line, "%63s %d", target_host, &target_port) == 2) {
         WSADATA data;
         WSAStartup(0x0101, &data);
         // Below the tool's window, which sits at (100, 100).
         y = 300;
     }
+#endif
     WNDCLASSA wc = {};
     wc.lpfnWndProc = window_proc;
     wc.hInstance = instance;

@@ -3,7 +3,8 @@
 //
 // Reading guide: log_printf is the only writer; enter_log_lock creates the
 // lock on first use (an atomic exchange decides which thread creates it);
-// log_open/log_close are the configuration, which nothing in the product calls.
+// log_open/log_close are the configuration: the tool opens the log at
+// start-up only when the user names a file (app/log_request.cpp).
 #include "support/support.h"
 
 #include "support/checked_lock.h"

@@ -11,7 +11,7 @@ set -euo pipefail
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   mapfile -t names < <( (cd "$build_root/i686/bench" 2>/dev/null && ls ./*.exe; cd "$root/bench" && ls ./*.py) \
-    2>/dev/null | sed 's|^\./||; s|\.exe$||; s|\.py$||' | grep -vx minimal_window)
+    2>/dev/null | sed 's|^\./||; s|\.exe$||; s|\.py$||' | grep -vxE 'minimal_window|bare_window')
 fi
 cmd=""
 for n in "${names[@]}"; do
