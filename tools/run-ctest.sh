@@ -13,6 +13,17 @@ for arch in "$@"; do
   : >"$VELDRA_START_RETRY_LOG"
   ctest --test-dir "$build_root/$arch" -j "${TEST_JOBS:-$(nproc)}" --output-on-failure \
     --timeout 300 ${TEST_FILTER:+-R "$TEST_FILTER"} || status=1
+  # A test program whose listing came back empty would have its cases left
+  # out of the run without a word: that fails the run, and the empty listing
+  # is removed so that the next run lists the program again.
+  for listing in "$build_root/$arch"/tests/*_tests.cmake; do
+    [ -e "$listing" ] || continue
+    if ! grep -q '^add_test(' "$listing"; then
+      echo "no test cases were listed by $(basename "$listing" | sed 's/\[.*//'): the run is incomplete"
+      rm -f "$listing"
+      status=1
+    fi
+  done
   retries=$(wc -l <"$VELDRA_START_RETRY_LOG")
   if [ "$retries" -eq 0 ]; then
     echo "Wine start retries for $arch: 0"
