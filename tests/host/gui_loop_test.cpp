@@ -109,9 +109,13 @@ TEST(GuiLoop, ModifiersFollowTheKeyStateOfEachKeyDown)
     set_key_state_elsewhere(VK_MENU, false);
     post_key_down(VK_HOME);
     post_key_down('E');
-    // The letter's character follows the marker, which was posted before it.
-    EXPECT_EQ(codes_before_marker(), codes{KEY_HOME});
-    EXPECT_EQ(codes_before_marker(), codes{'e'});
+    // The letter's character is posted when the loop translates its
+    // key-down, before or after the first marker, but always before the
+    // second, which is posted once the first has come through.
+    codes typed = codes_before_marker();
+    for (int code : codes_before_marker())
+        typed.push_back(code);
+    EXPECT_EQ(typed, (codes{KEY_HOME, 'e'}));
     // Shift pressed while another window had the input, Ctrl released there.
     post_key_down(VK_CONTROL);
     set_key_state_elsewhere(VK_CONTROL, false);
