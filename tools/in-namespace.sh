@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Enters a private network namespace (as root, or as a user through a user
-# namespace) and runs the command in the test environment there.
+# Enters the suite's own namespaces (as root, or as a user through a user
+# namespace) and runs the command in the test environment there: a private
+# network; process numbers of its own, so that no kill by number, the
+# suite's or Wine's, can reach a process of another suite on the machine, and
+# every process left when the environment ends is ended with it; and a /tmp
+# of its own (mounted by tools/in-test-env.sh), so that displays and Wine's
+# server sockets are the suite's alone.
 set -euo pipefail
 # shellcheck source=tools/paths.sh
 . "$(dirname "$0")/paths.sh"
+namespaces=(--net --pid --fork --kill-child --mount --mount-proc)
 if [ "$(id -u)" -eq 0 ]; then
-  exec unshare --net -- "$root/tools/in-test-env.sh" "$@"
+  exec unshare "${namespaces[@]}" -- "$root/tools/in-test-env.sh" "$@"
 else
-  exec unshare --user --map-root-user --net -- "$root/tools/in-test-env.sh" "$@"
+  exec unshare --user --map-root-user "${namespaces[@]}" -- "$root/tools/in-test-env.sh" "$@"
 fi

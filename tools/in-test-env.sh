@@ -15,6 +15,13 @@ set -euo pipefail
 # shellcheck source=tools/wm-display.sh
 . "$root/tools/wm-display.sh"
 
+refuse_prefix_served_outside "$WINEPREFIX" "$VELDRA_WM_PREFIX" || exit 1
+# This mount namespace's own /tmp (see tools/in-namespace.sh): another
+# suite's Xvfb lock files name process numbers of another namespace, and
+# Wine finds a prefix's server through a folder in /tmp, so every Wine
+# program here reaches only the server started here, inside the namespace.
+mount -t tmpfs -o mode=1777 veldra-tmp /tmp
+
 ip link set lo up
 if ip -o link show | grep -v ': lo:' | grep -q .; then
   echo "the test namespace has a device other than lo; refusing to run" >&2
@@ -38,15 +45,8 @@ remote_host_start
 start_xvfb
 
 mkdir -p "$WINEPREFIX"
-# The server stays up for 10 s after its last client, so it ends by itself
-# should this script be killed.
-if ! wineserver -p10 >/dev/null 2>&1; then
-  echo "a wineserver outside the test namespace already serves $WINEPREFIX;" >&2
-  echo "stop it with: WINEPREFIX=$WINEPREFIX wineserver -k" >&2
-  trap - EXIT
-  kill "$xvfb_pid" 2>/dev/null || true
-  exit 1
-fi
+# The server stays up for 10 s after its last client.
+wineserver -p10 >/dev/null 2>&1
 ensure_wine_prefix desktop
 # Creating the prefix ends its server; this starts it again (and fails
 # harmlessly when it is still running).

@@ -1,6 +1,8 @@
 # Sourced: the suite's own Wine prefix (created once and reused) and its
 # settings. Expects $build_root (tools/paths.sh).
 export WINEPREFIX="$build_root/wineprefix"
+# The second display's prefix (tools/wm-display.sh).
+export VELDRA_WM_PREFIX="$build_root/wineprefix-wm"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No downloads of add-ons when the prefix is created.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -30,6 +32,28 @@ ensure_wine_prefix() {
   # prefix's processes (all started here), so that the next start makes it.
   stop_wineserver
   touch "$WINEPREFIX/.veldra-ready"
+}
+
+# refuse_prefix_served_outside PREFIX...: fails, saying so, when a wineserver
+# outside the suite's namespaces serves one of the prefixes; to be called
+# before the suite's own /tmp hides that server's socket. Two servers on one
+# prefix would both write its registry. Wine finds the server's folder in /tmp
+# through the prefix's "wineserver" file (Debian) or under /tmp/.wine-UID.
+refuse_prefix_served_outside() {
+  local prefix folder socket
+  for prefix in "$@"; do
+    [ -d "$prefix" ] || continue
+    folder=/tmp/.wine-$(id -u)
+    [ -f "$prefix/wineserver" ] && folder=/tmp/$(cat "$prefix/wineserver")
+    socket=$folder/$(printf 'server-%s-%x' "$(stat -c %D "$prefix")" "$(stat -c %i "$prefix")")/socket
+    [ -S "$socket" ] || continue
+    if python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])' \
+        "$socket" 2>/dev/null; then
+      echo "a wineserver outside the test namespace already serves $prefix;" >&2
+      echo "stop it with: WINEPREFIX=$prefix wineserver -k" >&2
+      return 1
+    fi
+  done
 }
 
 # Ends the prefix's wineserver, and with it every program of the prefix, and

@@ -4,8 +4,8 @@
 # that the tool is a plain X window that the manager frames, places and may
 # try to size, exactly as ./run starts it on a user's display. The prefix's
 # wineserver is started here, inside the test namespace. Expects $root,
-# $build_root and the functions of wine-env.sh.
-# Exports VELDRA_WM_DISPLAY and VELDRA_WM_PREFIX; stop_wm_display ends what
+# $build_root and the functions and prefixes of wine-env.sh.
+# Exports VELDRA_WM_DISPLAY; stop_wm_display ends what
 # start_wm_display started, by PID.
 
 wm_xvfb_pid=""
@@ -43,15 +43,10 @@ start_wm_display() {
     return 1
   fi
 
-  export VELDRA_WM_PREFIX="$build_root/wineprefix-wm"
   mkdir -p "$VELDRA_WM_PREFIX"
   (
     export WINEPREFIX=$VELDRA_WM_PREFIX DISPLAY=$VELDRA_WM_DISPLAY
-    if ! wineserver -p10 >/dev/null 2>&1; then
-      echo "a wineserver outside the test namespace already serves $WINEPREFIX;" >&2
-      echo "stop it with: WINEPREFIX=$WINEPREFIX wineserver -k" >&2
-      exit 1
-    fi
+    wineserver -p10 >/dev/null 2>&1
     ensure_wine_prefix
     wineserver -p10 >/dev/null 2>&1 || true
   ) || return 1
