@@ -47,8 +47,7 @@ for attempt in $(seq "$MAX_STARTS"); do
   if [ "$ended" = "$timer" ]; then
     cat "$out"
     echo "$1 still ran after $limit s; what it was doing:"
-    "$(dirname "$0")/wine-stacks.sh" "$child" "$1"
-    kill -KILL "$child" 2>/dev/null
+    "$(dirname "$0")/wine-hung.sh" "$child" "$@"
     wait "$child"
     rm -f "$out"
     exit 124
