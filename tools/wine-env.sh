@@ -110,11 +110,9 @@ start_wine_keeper() {
   rm -f "$fifo"
 }
 
-# Starts an Xvfb on a free display; sets DISPLAY and xvfb_pid. Two suites
-# that start at once may both try the same display, and a suite in another
-# network namespace still reaches the other's server through its socket file;
-# only the server's lock file, which names the one process that won the
-# display, tells them apart.
+# Starts an Xvfb on a free display; sets DISPLAY and xvfb_pid. A display is
+# taken only when its lock file names this Xvfb: a server that answers there
+# may be another one (in a /tmp shared with another suite, that suite's).
 start_xvfb() {
   local n i owner
   for n in $(seq 90 199); do
