@@ -7,7 +7,6 @@ folder in /tmp. tools/in-namespace.sh gives the suite namespaces of its own;
 this checks, from inside a test, that they are there.
 """
 import os
-import socket
 import sys
 
 
@@ -33,21 +32,23 @@ def main():
     if tmp != ("tmpfs", "veldra-tmp"):
         fail("/tmp is not the suite's own tmpfs: %s" % (tmp,))
 
-    prefix = os.environ["WINEPREFIX"]
-    pointer = os.path.join(prefix, "wineserver")
-    if os.path.exists(pointer):
-        with open(pointer) as f:
-            folder = os.path.join("/tmp", f.read().strip())
-    else:
-        folder = "/tmp/.wine-%d" % os.getuid()
-    st = os.stat(prefix)
-    path = os.path.join(folder, "server-%x-%x" % (st.st_dev, st.st_ino), "socket")
-    if not os.path.exists(path):
-        fail("no server socket for %s at %s" % (prefix, path))
-    try:
-        socket.socket(socket.AF_UNIX).connect(path)
-    except OSError as e:
-        fail("the prefix's server at %s does not answer: %s" % (path, e))
+    # The prefix's server runs in its socket's folder: it must be in this /tmp.
+    prefix = os.environ["WINEPREFIX"].encode()
+    folders = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/comm" % pid) as f:
+                if not f.read().startswith("wineserver"):
+                    continue
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if b"WINEPREFIX=" + prefix not in f.read().split(b"\0"):
+                    continue
+            folders.append(os.readlink("/proc/%s/cwd" % pid))
+        except OSError:
+            continue
+    if len(folders) != 1 or not folders[0].startswith("/tmp/"):
+        fail("the prefix's wineservers here: %s, not one in this /tmp" % folders)
+    path = folders[0]
     print("process 1: %s; /tmp: %s %s; server: %s" % (first.strip(), tmp[0], tmp[1], path))
 
 
