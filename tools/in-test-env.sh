@@ -39,18 +39,18 @@ cleanup() {
   remote_host_stop
   stop_wm_display
   stop_wine_session "$keeper_pid"
+  save_wineserver_cores
 }
 trap cleanup EXIT
 remote_host_start
 start_xvfb
 
 mkdir -p "$WINEPREFIX"
-# The server stays up for 10 s after its last client.
-wineserver -p10 >/dev/null 2>&1
+start_wineserver
 ensure_wine_prefix desktop
 # Creating the prefix ends its server; this starts it again (and fails
 # harmlessly when it is still running).
-wineserver -p10 >/dev/null 2>&1 || true
+start_wineserver || true
 start_wine_keeper keeper_pid
 start_wm_display
 

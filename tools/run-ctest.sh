@@ -2,13 +2,17 @@
 # Runs CTest for each given build tree; fails when any run fails. No test runs
 # a second time. Starts of a program that Wine itself failed (see
 # tools/wine-start.sh) are tried again and counted in each tree's
-# start-retries.log; the summary says how many there were.
+# start-retries.log; the summary says how many there were. A crash of the
+# suite's wineserver during a tree fails the run and is named as such.
 set -euo pipefail
 # shellcheck source=tools/paths.sh
 . "$(dirname "$0")/paths.sh"
 status=0
+# shellcheck source=tools/wine-env.sh
+. "$root/tools/wine-env.sh"
 for arch in "$@"; do
   echo "== tests for $arch"
+  cores_before=$(wineserver_cores | wc -l)
   export VELDRA_START_RETRY_LOG="$build_root/$arch/start-retries.log"
   : >"$VELDRA_START_RETRY_LOG"
   ctest --test-dir "$build_root/$arch" -j "${TEST_JOBS:-$(nproc)}" --output-on-failure \
@@ -24,6 +28,11 @@ for arch in "$@"; do
       status=1
     fi
   done
+  if [ "$(wineserver_cores | wc -l)" -ne "$cores_before" ]; then
+    echo "the suite's wineserver crashed during the $arch tests: the programs it served" \
+      "stood still where they were (its core is kept in $build_root)"
+    status=1
+  fi
   retries=$(wc -l <"$VELDRA_START_RETRY_LOG")
   if [ "$retries" -eq 0 ]; then
     echo "Wine start retries for $arch: 0"

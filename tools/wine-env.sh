@@ -56,6 +56,32 @@ refuse_prefix_served_outside() {
   done
 }
 
+# start_wineserver: starts the prefix's server, which stays up for 10 s after
+# its last client (fails when one already runs). Should it crash, which stops
+# every program it served where it stands, it leaves a core in its folder in
+# /tmp (see wineserver_cores).
+start_wineserver() {
+  (ulimit -c unlimited && exec wineserver -p10 </dev/null >/dev/null 2>&1)
+}
+
+# The cores that crashed servers of the suite have left.
+wineserver_cores() {
+  local core
+  for core in /tmp/wine-*/server-*/core* /tmp/.wine-*/server-*/core*; do
+    [ -f "$core" ] && echo "$core"
+  done
+  return 0
+}
+
+# Moves the cores of crashed servers from the suite's /tmp into the build
+# folder, where they outlive the run.
+save_wineserver_cores() {
+  local core
+  for core in $(wineserver_cores); do
+    mv "$core" "$build_root/wineserver-$(date +%Y%m%d-%H%M%S)-$(basename "$core")"
+  done
+}
+
 # Ends the prefix's wineserver, and with it every program of the prefix, and
 # waits until it is gone.
 stop_wineserver() {

@@ -45,12 +45,15 @@ for p in $pid $pids; do
   echo "-- Unix threads of process $p ($(cat "/proc/$p/comm" 2>/dev/null))"
   threads_of "$p"
 done
+server=""
 for proc in /proc/[0-9]*; do
   case "$(cat "$proc/comm" 2>/dev/null)" in wineserver*) ;; *) continue ;; esac
   tr '\0' '\n' <"$proc/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
-  echo "-- wineserver (pid ${proc##*/})"
-  threads_of "${proc##*/}"
+  server=${proc##*/}
+  echo "-- wineserver (pid $server)"
+  threads_of "$server"
 done
+[ -n "$server" ] || echo "-- no wineserver serves $WINEPREFIX any more: it crashed or ended"
 
 echo "-- Windows threads of the prefix's programs"
 # The 64-bit debugger (Debian's loader is not on the PATH), which shows the

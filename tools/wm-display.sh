@@ -46,9 +46,9 @@ start_wm_display() {
   mkdir -p "$VELDRA_WM_PREFIX"
   (
     export WINEPREFIX=$VELDRA_WM_PREFIX DISPLAY=$VELDRA_WM_DISPLAY
-    wineserver -p10 >/dev/null 2>&1
+    start_wineserver
     ensure_wine_prefix
-    wineserver -p10 >/dev/null 2>&1 || true
+    start_wineserver || true
   ) || return 1
 
   # As on the main display, one idle program keeps the prefix's helper
