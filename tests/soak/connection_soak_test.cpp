@@ -49,7 +49,7 @@ int soak_cycles()
 
 uint32_t handle_count()
 {
-    uint32_t count = process_handle_count(GetCurrentProcess(), GetCurrentProcessId());
+    uint32_t count = process_handle_count(GetCurrentProcess());
     EXPECT_GT(count, 0u);
     return count;
 }

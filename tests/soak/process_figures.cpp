@@ -3,67 +3,46 @@
 
 #include <psapi.h>
 
-#include <vector>
-
 namespace {
 
-constexpr ULONG SYSTEM_HANDLE_INFORMATION = 16;
-constexpr LONG STATUS_INFO_LENGTH_MISMATCH = static_cast<LONG>(0xC0000004);
+// Handle values are multiples of 4, and Wine gives out the lowest free one,
+// so a table has no long runs of free values below its last handle: after
+// this many free values in a row there are no more handles.
+constexpr uintptr_t HANDLE_VALUE_STEP = 4;
+constexpr int FREE_VALUES_AFTER_THE_LAST = 1024;
 
-// The layout of NtQuerySystemInformation's handle table.
-struct system_handle_entry {
-    ULONG owner_pid;
-    BYTE object_type;
-    BYTE flags;
-    USHORT handle;
-    void* object;
-    ACCESS_MASK access;
-};
-
-struct system_handle_table {
-    ULONG count;
-    system_handle_entry entries[1];
-};
-
-using query_system_information = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
-
-uint32_t handles_in_system_table(DWORD process_id)
+bool handle_is_open(HANDLE process, HANDLE value)
 {
-    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    if (ntdll == nullptr)
-        return 0;
-    auto query = reinterpret_cast<query_system_information>(
-        reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQuerySystemInformation")));
-    if (query == nullptr)
-        return 0;
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        ULONG needed = 0;
-        LONG status = query(SYSTEM_HANDLE_INFORMATION, buffer.data(),
-                            static_cast<ULONG>(buffer.size()), &needed);
-        if (status == STATUS_INFO_LENGTH_MISMATCH && buffer.size() < (1u << 28)) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        if (status != 0)
-            return 0;
-        break;
+    if (process == GetCurrentProcess()) {
+        DWORD flags = 0;
+        return GetHandleInformation(value, &flags) != 0;
     }
-    const auto* table = reinterpret_cast<const system_handle_table*>(buffer.data());
-    uint32_t count = 0;
-    for (ULONG i = 0; i < table->count; ++i)
-        count += table->entries[i].owner_pid == process_id ? 1 : 0;
-    return count;
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(process, value, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        return false;
+    CloseHandle(copy);
+    return true;
 }
 
 } // namespace
 
-uint32_t process_handle_count(HANDLE process, DWORD process_id)
+uint32_t process_handle_count(HANDLE process)
 {
     DWORD count = 0;
     if (GetProcessHandleCount(process, &count) && count != 0)
         return count;
-    return handles_in_system_table(process_id);
+    uint32_t open = 0;
+    int free_in_a_row = 0;
+    for (uintptr_t value = HANDLE_VALUE_STEP; free_in_a_row < FREE_VALUES_AFTER_THE_LAST;
+         value += HANDLE_VALUE_STEP) {
+        if (handle_is_open(process, reinterpret_cast<HANDLE>(value))) {
+            ++open;
+            free_in_a_row = 0;
+        } else {
+            ++free_in_a_row;
+        }
+    }
+    return open;
 }
 
 uint32_t working_set_kib(HANDLE process)

@@ -22,11 +22,12 @@ int print_stats(const char* caption)
         return 1;
     DWORD process_id = 0;
     GetWindowThreadProcessId(window, &process_id);
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_DUP_HANDLE, FALSE,
+                                 process_id);
     if (process == nullptr)
         return 2;
     uint32_t working_set = working_set_kib(process);
-    uint32_t handles = process_handle_count(process, process_id);
+    uint32_t handles = process_handle_count(process);
     CloseHandle(process);
     std::printf("%lu %u %u %d\n", static_cast<unsigned long>(process_id), working_set, handles,
                 GetForegroundWindow() == window ? 1 : 0);
