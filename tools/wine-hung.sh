@@ -24,7 +24,8 @@ program_pids() {
   for proc in /proc/[0-9]*; do
     [ "${proc##*/}" = "$pid" ] && continue
     [ "$(cat "$proc/comm" 2>/dev/null)" = bash ] && continue
-    line=$(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null) || continue
+    # A process may end meanwhile: its file is gone before tr starts.
+    line=$( { tr '\0' ' ' <"$proc/cmdline"; } 2>/dev/null) || continue
     line=" ${line%"${line##*[! ]}"}"
     case "$line" in *[\ /\\]"$wanted") echo "${proc##*/}" ;; esac
   done
