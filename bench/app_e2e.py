@@ -26,8 +26,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
-                                "blackbox"))
-import blackbox  # noqa: E402
+                                "harness"))
+import blackbox_driver  # noqa: E402
 
 
 def percentile(values, fraction):
@@ -36,14 +36,14 @@ def percentile(values, fraction):
 
 
 def press_latencies(session, address, port, presses):
-    session.set_field(blackbox.ADDRESS_FIELD, address)
-    session.set_field(blackbox.PORT_FIELD, str(port))
+    session.set_field(blackbox_driver.ADDRESS_FIELD, address)
+    session.set_field(blackbox_driver.PORT_FIELD, str(port))
     session.typed_port = str(port)
     latencies = []
     for _ in range(presses):
         # Clear the result first, so that every press paints it anew.
         session.clear_result()
-        latencies.append(session.timed_click(blackbox.BUTTON, blackbox.RESULT))
+        latencies.append(session.timed_click(blackbox_driver.BUTTON, blackbox_driver.RESULT))
     return latencies
 
 
@@ -57,11 +57,11 @@ REMOTE_GOAL = 1.05
 def start_minimal(args, host, port):
     """The minimal click-connect program for HOST:PORT, as a Session whose
     client area is known."""
-    minimal = blackbox.Session(args)
-    minimal.process = subprocess.Popen(["wine", args.minimal, host, str(port)], **blackbox.QUIET)
+    minimal = blackbox_driver.Session(args)
+    minimal.process = subprocess.Popen(["wine", args.minimal, host, str(port)], **blackbox_driver.QUIET)
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
-        code, out = blackbox.probe(args, "rect", MINIMAL_CAPTION)
+        code, out = blackbox_driver.probe(args, "rect", MINIMAL_CAPTION)
         if code == 0 and out.split():
             minimal.client = tuple(int(v) for v in out.split())
             time.sleep(0.5)
@@ -74,8 +74,8 @@ def remote_verdicts(args, session):
     """Rows of (link, port kind, round trip, tool latencies, minimal latencies)."""
     env = os.environ
     # Loopback first: what the two programs cost apart from the network.
-    listener = blackbox.open_listener()
-    refusing, refused_port = blackbox.refusing_port()
+    listener = blackbox_driver.open_listener()
+    refusing, refused_port = blackbox_driver.refusing_port()
     links = (("loopback", "127.0.0.1", "0",
               (listener.getsockname()[1], refused_port)),
              ("fast link", env["VELDRA_REMOTE_FAST_HOST"], env["VELDRA_REMOTE_FAST_RTT_MS"],
@@ -85,17 +85,17 @@ def remote_verdicts(args, session):
     rows = []
     for link, host, rtt, link_ports in links:
         open_port, closed_port = link_ports or remote_ports
-        for kind, port, expected in (("open", open_port, blackbox.OK),
-                                     ("refused", closed_port, blackbox.CLOSED)):
+        for kind, port, expected in (("open", open_port, blackbox_driver.OK),
+                                     ("refused", closed_port, blackbox_driver.CLOSED)):
             minimal = start_minimal(args, host, port)
             try:
-                session.set_field(blackbox.ADDRESS_FIELD, host)
-                session.set_field(blackbox.PORT_FIELD, str(port))
+                session.set_field(blackbox_driver.ADDRESS_FIELD, host)
+                session.set_field(blackbox_driver.PORT_FIELD, str(port))
                 session.typed_port = str(port)
                 tool, bare = [], []
                 for _ in range(args.remote_presses):
                     session.clear_result()
-                    tool.append(session.timed_click(blackbox.BUTTON, blackbox.RESULT))
+                    tool.append(session.timed_click(blackbox_driver.BUTTON, blackbox_driver.RESULT))
                     session.wait_for_result(expected, 2)
                     bare.append(minimal.timed_click(MINIMAL_CLICK, MINIMAL_VERDICT,
                                                     MINIMAL_CAPTION))
@@ -181,7 +181,7 @@ def main():
     args.artifacts = tempfile.mkdtemp()
 
     if args.remote_only:
-        session = blackbox.Session(args)
+        session = blackbox_driver.Session(args)
         session.start()
         try:
             rows = remote_verdicts(args, session)
@@ -191,24 +191,24 @@ def main():
         return
 
     minimal_ms, minimal_kib = startup(args.probe, args.minimal, "minimal window", args.starts)
-    tool_ms, tool_kib = startup(args.probe, args.exe, blackbox.CAPTION, args.starts)
+    tool_ms, tool_kib = startup(args.probe, args.exe, blackbox_driver.CAPTION, args.starts)
 
-    minimal = subprocess.Popen(["wine", args.minimal], **blackbox.QUIET)
+    minimal = subprocess.Popen(["wine", args.minimal], **blackbox_driver.QUIET)
     try:
         minimal_idle_ms, minimal_idle_switches = idle_usage(minimal.pid, 5)
     finally:
         minimal.kill()
         minimal.wait()
 
-    session = blackbox.Session(args)
+    session = blackbox_driver.Session(args)
     session.start()
     try:
         idle_ms, idle_switches = idle_usage(session.process.pid, 5)
         session.keys("Tab", "Tab")  # to the button: no caret blinks
         button_idle_ms, button_idle_switches = idle_usage(session.process.pid, 5)
-        listener = blackbox.open_listener()
+        listener = blackbox_driver.open_listener()
         open_port = listener.getsockname()[1]
-        closed, closed_port = blackbox.refusing_port()
+        closed, closed_port = blackbox_driver.refusing_port()
         open_lat = press_latencies(session, "127.0.0.1", open_port, args.presses)
         closed_lat = press_latencies(session, "127.0.0.1", closed_port, args.presses)
         remote_rows = remote_verdicts(args, session)

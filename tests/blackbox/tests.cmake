@@ -8,7 +8,7 @@ target_link_libraries(probe PRIVATE gdi32 psapi)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 # add_blackbox_tests(PREFIX DESKTOP CASE...): a test PREFIX.CASE for each case
-# of blackbox.py, run on the given desktop.
+# (a case_CASE function of blackbox/cases_*.py), run on the given desktop.
 function(add_blackbox_tests prefix desktop)
   foreach(case ${ARGN})
     add_test(NAME ${prefix}.${case}

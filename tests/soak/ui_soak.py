@@ -29,9 +29,9 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "blackbox"))
-import blackbox  # noqa: E402  (the suite's driver of veldra.exe)
-from blackbox import BAD_IP, BAD_PORT, BUTTON, CAPTION, CLOSED, OK, check  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+import blackbox_driver  # noqa: E402  (the suite's driver of veldra.exe)
+from blackbox_driver import BAD_IP, BAD_PORT, BUTTON, CAPTION, CLOSED, OK, check  # noqa: E402
 
 DEFAULT_EVENTS = 3000
 EVENTS_PER_CHUNK = 500
@@ -81,8 +81,8 @@ class Peers:
         self.open.listen(64)
         self.accepted = 0
         threading.Thread(target=self._accept, daemon=True).start()
-        self.refusing, _ = blackbox.refusing_port()
-        self.silent, self.fillers = blackbox.silent_listener()
+        self.refusing, _ = blackbox_driver.refusing_port()
+        self.silent, self.fillers = blackbox_driver.silent_listener()
         self.ports = {"open": self.open.getsockname()[1],
                       "refused": self.refusing.getsockname()[1],
                       "silent": self.silent.getsockname()[1]}
@@ -117,7 +117,7 @@ class Peers:
 
 def stats(args):
     """(pid, working set KiB, handles, foreground) of the tool's process."""
-    code, text = blackbox.wine_start.run([args.soak_probe, "stats", CAPTION])
+    code, text = blackbox_driver.wine_start.run([args.soak_probe, "stats", CAPTION])
     check(code == 0, f"the soak probe found no window of the tool (exit {code})")
     pid, working_set, handles, foreground = (int(v) for v in text.split())
     return pid, working_set, handles, foreground == 1
@@ -244,15 +244,15 @@ def run(args):
     os.makedirs(args.artifacts, exist_ok=True)
     rng = random.Random(args.seed)
     peers = Peers()
-    session = blackbox.Session(args)
+    session = blackbox_driver.Session(args)
     tally = {k: 0 for k in ("keys", "clicks", "wheel", "drags")}
     tally.update({"presses_" + kind: 0 for kind in PRESSES})
-    return blackbox.run_session(session, "ui_soak",
+    return blackbox_driver.run_session(session, "ui_soak",
                                 lambda started: soak(started, args, rng, peers, tally))
 
 
 def main():
-    parser = blackbox.argument_parser()
+    parser = blackbox_driver.argument_parser()
     parser.add_argument("--soak-probe", required=True)
     parser.add_argument("--events", type=int, default=DEFAULT_EVENTS)
     parser.add_argument("--seed", type=int, default=8)

@@ -1,0 +1,38 @@
+"""The trace log that VELDRA_LOG opens."""
+import os
+import tempfile
+import time
+
+from blackbox_driver import (CLOSED, LOG_PREFIX, OK, check, remote_host, restart_with_log)
+
+
+def case_trace_log(s):
+    remote = remote_host()
+    log_dir = tempfile.mkdtemp(dir=s.args.artifacts)
+    path = os.path.join(log_dir, "veldra.log")
+    restart_with_log(s, path)
+    close_line = "error -20007 in CS_close()"
+    attempts = ((remote["host"], remote["refused"],
+                 "error in CS_connect() : TCP_status() returned -20009 !"),
+                (remote["host"], remote["silent"], "error: connect timeout in CS_connect()"),
+                (remote["no_route"], remote["open"], "error -20015 in CS_connect()"))
+    expected = []
+    for address, port, line in attempts:
+        s.press_test(address, port)
+        s.wait_for_result(CLOSED, 8)
+        expected += [line, close_line]
+    time.sleep(0.3)
+    with open(path) as f:
+        written = f.read().splitlines()
+    check(all(LOG_PREFIX.match(w) for w in written), f"lines without date and time: {written}")
+    check([LOG_PREFIX.sub("", w) for w in written] == expected,
+          f"the log holds {written}, expected {expected}")
+
+    # A file that cannot be written leaves the log closed and the tool working.
+    unwritable = os.path.join(log_dir, "missing", "veldra.log")
+    restart_with_log(s, unwritable)
+    s.press_test(remote["host"], remote["open"])
+    s.wait_for_result(OK, 5)
+    s.press_test(remote["host"], remote["refused"])
+    s.wait_for_result(CLOSED, 5)
+    check(os.listdir(log_dir) == ["veldra.log"], f"files beside the log: {os.listdir(log_dir)}")

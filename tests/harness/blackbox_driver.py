@@ -1,0 +1,460 @@
+#!/usr/bin/env python3
+"""The black-box driver of the built veldra.exe: drives it as a user would.
+
+The tool runs as its own process under Wine, either in the suite's virtual
+desktop or (--desktop wm) as a plain X window under a real window manager, as
+on a user's own display (tools/wm-display.sh makes that display and prefix);
+input is real X keyboard and mouse events (xdotool), and results are read from
+the screen: the result line is compared pixel for pixel with a rendering of
+each expected text. Connections go to loopback listeners made here, inside
+the suite's network namespace, and to the remote test host that the test
+environment puts behind a slow link (tools/remote-host.sh).
+
+The cases are in tests/blackbox/cases_*.py; tests/blackbox/blackbox.py runs one.
+"""
+import argparse
+import os
+import re
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wine_start  # noqa: E402  (starts under Wine, with retries of failed starts)
+
+CAPTION = "VELDRA Version 3"
+# The form, in client coordinates: (x, y, width, height).
+ADDRESS_FIELD = (70, 10, 140, 18)
+PORT_FIELD = (70, 30, 60, 18)
+BUTTON = (20, 70, 60, 20)
+RESULT = (90, 72, 200, 16)
+
+OK = ": OK (PORT OUVERT)"
+CLOSED = ": ERREUR (PORT FERME)"
+BAD_IP = ": ERREUR (IP illegale)"
+BAD_PORT = ": ERREUR (PORT illegal)"
+
+
+class Failure(Exception):
+    pass
+
+
+# The X programs that a case starts beside the tool (a second window, the
+# manager's actions) read nothing and print nothing into the test's output.
+QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+         "stderr": subprocess.DEVNULL}
+
+
+def probe(args, *words):
+    """Runs the probe program; returns its exit code and what it printed."""
+    return wine_start.run([args.probe, *words])
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# ---------------------------------------------------------------- pictures
+
+def read_ppm(data):
+    """Parses a binary PPM (P6) into (width, height, rows of RGB tuples)."""
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos) + 1
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    pos += 1
+    check(fields[0] == b"P6" and fields[3] == b"255", "unexpected screenshot format")
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[pos:pos + width * height * 3]
+    rows = [[tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
+            for y in range(height)]
+    return width, height, rows
+
+
+def read_bmp(path):
+    """Reads a bottom-up 24-bit BMP into rows of RGB tuples, top row first."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height - 1, -1, -1):
+        base = offset + y * stride
+        rows.append([(data[base + x * 3 + 2], data[base + x * 3 + 1], data[base + x * 3])
+                     for x in range(width)])
+    return rows
+
+
+class Session:
+    """One running veldra.exe and what the suite knows about it."""
+
+    def __init__(self, args):
+        self.args = args
+        self.process = None
+        self.client = None
+        self.rendered = {}
+        # The tool's environment; None: the suite's own.
+        self.env = None
+        self.typed_port = "12000"
+        self.others = []
+
+    # ------------------------------------------------------------ process
+    def start(self):
+        self.started = wine_start.Started([self.args.exe], env=self.env)
+        self.process = self.started.process
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            code, out = probe(self.args, "rect", CAPTION)
+            if code == 0 and out.split():
+                x, y, w, h = (int(v) for v in out.split())
+                self.client = (x, y, w, h)
+                break
+            if self.started.ended_unstarted():
+                self.process = self.started.process
+                continue
+            check(self.process.poll() is None, "veldra.exe ended during start-up")
+            time.sleep(0.2)
+        check(self.client is not None, "the window did not appear")
+        check(self.client[2:] == (300, 110), f"client area is {self.client[2:]}, not 300 x 110")
+        self.wait_for_result("", 10)
+        # Other scripts (the input soak) drive a session with arguments of
+        # their own, on the virtual desktop.
+        if getattr(self.args, "desktop", "virtual") == "wm":
+            # The manager gives a new window the focus shortly after mapping it.
+            own = self.window_id()
+            deadline = time.monotonic() + 5
+            while subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
+                                 text=True).stdout.strip() != own:
+                check(time.monotonic() < deadline, "the window did not get the focus")
+                time.sleep(0.05)
+
+    def stop(self):
+        for other in self.others:
+            other.kill()
+            other.wait()
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def exit_code(self, timeout):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"veldra.exe still running {timeout} s after the window was closed")
+
+    # ------------------------------------------------------------ screen
+    def grab(self, rect):
+        """The pixels of a rectangle of the client area, as rows of RGB tuples."""
+        x, y = self.client[0] + rect[0], self.client[1] + rect[1]
+        data = subprocess.run(["import", "-window", "root", "-crop",
+                               f"{rect[2]}x{rect[3]}+{x}+{y}", "+repage", "-depth", "8",
+                               "ppm:-"], capture_output=True, check=True).stdout
+        return read_ppm(data)[2]
+
+    def save_screenshot(self, name):
+        path = os.path.join(self.args.artifacts, name + ".png")
+        x, y, w, h = self.client
+        left, top = max(x - 4, 0), max(y - 23, 0)
+        subprocess.run(["import", "-window", "root", "-crop",
+                        f"{x + w + 4 - left}x{y + h + 4 - top}+{left}+{top}", "+repage", path],
+                       check=True)
+        return path
+
+    def screen(self):
+        """The whole screen, as the raw bytes of a picture."""
+        return subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                              capture_output=True, check=True).stdout
+
+    def rendering(self, text):
+        if text not in self.rendered:
+            path = os.path.join(self.args.artifacts, f"expected_{len(self.rendered)}.bmp")
+            code, _ = probe(self.args, "render", text, str(RESULT[2]), str(RESULT[3]), path)
+            check(code == 0, "the probe could not render " + repr(text))
+            self.rendered[text] = read_bmp(path)
+        return self.rendered[text]
+
+    def shown_result(self):
+        """The expected text that the result line shows now, or None."""
+        pixels = self.grab(RESULT)
+        for text in ("", OK, CLOSED, BAD_IP, BAD_PORT):
+            if pixels == self.rendering(text):
+                return text
+        return None
+
+    def wait_for_result(self, expected, timeout):
+        deadline = time.monotonic() + timeout
+        shown = None
+        while time.monotonic() < deadline:
+            shown = self.shown_result()
+            if shown == expected:
+                return
+            time.sleep(0.05)
+        raise Failure(f"result line shows {shown!r}, expected {expected!r}")
+
+    # ------------------------------------------------------------ input
+    def xdotool(self, *words):
+        subprocess.run(["xdotool", *words], check=True)
+
+    def click(self, rect, dx=None, button="1"):
+        """A click as a hand makes it: the button stays down for a moment (the
+        tool looks at the buttons only when it next waits for input)."""
+        x = self.client[0] + rect[0] + (rect[2] // 2 if dx is None else dx)
+        y = self.client[1] + rect[1] + rect[3] // 2
+        self.xdotool("mousemove", str(x), str(y), "mousedown", button, "sleep", "0.15",
+                     "mouseup", button)
+
+    def instant_click(self, rect, dx=None, button="1"):
+        """A click whose press and release come back to back, as a touchpad
+        tap or a remote desktop gives them."""
+        x = self.client[0] + rect[0] + (rect[2] // 2 if dx is None else dx)
+        y = self.client[1] + rect[1] + rect[3] // 2
+        self.xdotool("mousemove", str(x), str(y), "click", button)
+
+    def keys(self, *names):
+        self.xdotool("key", "--delay", "30", *names)
+
+    def type(self, text):
+        if text:
+            self.xdotool("type", "--delay", "30", text)
+
+    def set_field(self, rect, text):
+        """Clicks into a field, empties it and types the text."""
+        self.click(rect)
+        self.keys("End")
+        self.xdotool("key", "--delay", "10", "--repeat", "70", "BackSpace")
+        self.type(text)
+
+    def timed_click(self, rect, watched, caption=CAPTION):
+        """Clicks the middle of rect; returns the milliseconds from the release
+        of the mouse button to the first change of the watched rectangle (the
+        probe polls it on the screen) of the window with that caption."""
+        waiter = subprocess.Popen(["wine", self.args.probe, "waitchange", caption, *map(str, watched)],
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True)
+        try:
+            check(waiter.stdout.readline().strip() == "ready", "the probe did not start")
+            x = self.client[0] + rect[0] + rect[2] // 2
+            y = self.client[1] + rect[1] + rect[3] // 2
+            self.xdotool("mousemove", str(x), str(y), "mousedown", "1", "sleep", "0.15")
+            start = time.monotonic()
+            self.xdotool("mouseup", "1")
+            line = waiter.stdout.readline().strip()
+            elapsed = (time.monotonic() - start) * 1000
+        finally:
+            waiter.wait()
+        check(line == "changed", "the watched rectangle did not change")
+        return elapsed
+
+    def clear_result(self):
+        """Edits the port field (retyping its last character), which clears
+        the result line."""
+        self.click(PORT_FIELD)
+        self.keys("End", "BackSpace")
+        self.type(self.typed_port[-1])
+        self.wait_for_result("", 5)
+
+    def press_test(self, address, port):
+        self.set_field(ADDRESS_FIELD, address)
+        self.set_field(PORT_FIELD, str(port))
+        self.typed_port = str(port)
+        self.click(BUTTON)
+
+    def wait_for_change(self, rect, before, timeout, what):
+        deadline = time.monotonic() + timeout
+        while self.grab(rect) == before:
+            check(time.monotonic() < deadline, what)
+            time.sleep(0.05)
+
+    # ------------------------------------------------------------ window manager
+    def window_id(self):
+        out = subprocess.run(["xdotool", "search", "--name", f"^{CAPTION}$"],
+                             capture_output=True, text=True).stdout.split()
+        check(len(out) == 1, f"{len(out)} X windows are named {CAPTION!r}")
+        return out[0]
+
+    def other_window(self):
+        """A second X window, which takes the focus when it appears; ended with
+        the session."""
+        self.others.append(subprocess.Popen(["xmessage", "-title", "other", "other window"],
+                                            **QUIET))
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            out = subprocess.run(["xdotool", "search", "--name", "^other$"],
+                                 capture_output=True, text=True).stdout.split()
+            if out and subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
+                                      text=True).stdout.strip() == out[0]:
+                return out[0]
+            time.sleep(0.1)
+        raise Failure("the other window did not appear with the focus")
+
+
+# ---------------------------------------------------------------- peers
+
+def open_listener(port=0):
+    """A listener that accepts and closes every connection, so that its queue
+    never fills however many tests connect."""
+    s = socket.socket()
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.bind(("127.0.0.1", port))
+    s.listen(64)
+
+    def drain():
+        while True:
+            try:
+                s.accept()[0].close()
+            except OSError:
+                return
+
+    threading.Thread(target=drain, daemon=True).start()
+    return s
+
+
+def refusing_port():
+    """A loopback port with nothing listening: connections are refused."""
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    return s, s.getsockname()[1]
+
+
+def silent_listener():
+    """A listener whose accept queue is kept full: later attempts get no answer."""
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    s.listen(0)
+    fillers = []
+    for _ in range(3):
+        c = socket.socket()
+        c.setblocking(False)
+        c.connect_ex(s.getsockname())
+        fillers.append(c)
+    time.sleep(0.2)
+    return s, fillers
+
+
+# ---------------------------------------------------------------- shared steps
+
+# A verdict must be painted within this much of the link's round trip after
+# the press; the connection layer's wait has a period of 1000 ms.
+VERDICT_SLACK_MS = 150
+
+
+def remote_host():
+    """The remote test host of the environment (tools/remote-host.sh)."""
+    env = os.environ
+    check("VELDRA_REMOTE_HOST" in env, "no remote test host: run the tests through ./test")
+    return {"host": env["VELDRA_REMOTE_HOST"], "rtt": int(env["VELDRA_REMOTE_RTT_MS"]),
+            "open": int(env["VELDRA_REMOTE_OPEN_PORT"]),
+            "refused": int(env["VELDRA_REMOTE_REFUSED_PORT"]),
+            "silent": int(env["VELDRA_REMOTE_SILENT_PORT"]),
+            "no_route": env["VELDRA_NO_ROUTE_HOST"]}
+
+
+def timed_test(s, address, port, expected):
+    """Presses TEST with a cleared result; the ms until the result is painted."""
+    s.set_field(ADDRESS_FIELD, address)
+    s.set_field(PORT_FIELD, str(port))
+    s.typed_port = str(port)
+    s.clear_result()
+    elapsed = s.timed_click(BUTTON, RESULT)
+    s.wait_for_result(expected, 1)
+    return elapsed
+
+
+LOG_PREFIX = re.compile(r"^\d\d/\d\d/\d\d \d\d:\d\d:\d\d\.\d\d\d : ")
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def restart_with_log(s, path):
+    s.stop()
+    s.env = dict(os.environ, VELDRA_LOG=windows_path(path))
+    s.start()
+
+
+def clear_field(s, rect):
+    s.click(rect)
+    s.keys("End")
+    s.xdotool("key", "--delay", "10", "--repeat", "70", "BackSpace")
+
+
+def address_after_typing(s, text):
+    """What the address field shows once the text is typed into it and the
+    focus has moved on (so that no caret is in the picture)."""
+    s.type(text)
+    s.keys("Tab")
+    time.sleep(0.3)
+    return s.grab(ADDRESS_FIELD)
+
+
+def check_letters_after(s, disturb):
+    """Letters typed after the disturbance show as they do in a fresh window."""
+    clear_field(s, ADDRESS_FIELD)
+    expected = address_after_typing(s, "ef")
+    clear_field(s, ADDRESS_FIELD)
+    disturb()
+    check(address_after_typing(s, "ef") == expected, "the letters typed did not reach the field")
+
+
+# ---------------------------------------------------------------- running a case
+
+def argument_parser():
+    """The arguments of every driver of a session: the tool, the probe and
+    the folder for screenshots and renderings."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--artifacts", required=True)
+    return parser
+
+
+def run_session(session, name, body):
+    """Starts the tool, runs body(session) and ends the tool; a Failure is
+    reported with a screenshot named after the run. Returns the exit code."""
+    try:
+        session.start()
+        body(session)
+    except Failure as failure:
+        if session.client is not None:
+            print("screenshot:", session.save_screenshot("failed_" + name))
+        print("FAILED:", failure)
+        return 1
+    finally:
+        session.stop()
+    print("passed")
+    return 0
+
+
+def main(cases):
+    """Runs the case named on the command line, from the dict of cases."""
+    parser = argument_parser()
+    parser.add_argument("--desktop", choices=("virtual", "wm"), default="virtual")
+    parser.add_argument("case", choices=sorted(cases))
+    args = parser.parse_args()
+    if args.desktop == "wm":
+        # Every program started from here (Wine, xdotool, import) uses the
+        # display with the window manager and its prefix.
+        for name, value in (("DISPLAY", "VELDRA_WM_DISPLAY"), ("WINEPREFIX", "VELDRA_WM_PREFIX")):
+            if not os.environ.get(value):
+                print(f"FAILED: {value} is not set: run this in the test environment")
+                return 1
+            os.environ[name] = os.environ[value]
+        args.artifacts = os.path.join(args.artifacts, "wm")
+    os.makedirs(args.artifacts, exist_ok=True)
+    return run_session(Session(args), args.case, cases[args.case])
