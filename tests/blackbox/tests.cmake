@@ -8,15 +8,26 @@ target_link_libraries(probe PRIVATE gdi32 psapi)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 # add_blackbox_tests(PREFIX DESKTOP CASE...): a test PREFIX.CASE for each case
-# (a case_CASE function of blackbox/cases_*.py), run on the given desktop.
+# (a case_CASE function of blackbox/cases_*.py), run on the given desktop:
+# virtual (a Wine virtual desktop) or a window manager, openbox (also named
+# wm), icewm or fluxbox; each desktop is a session of its own, whose cases run
+# one at a time, beside the other sessions' (tools/sessions.sh).
 function(add_blackbox_tests prefix desktop)
+  set(session ${desktop})
+  if(desktop STREQUAL wm)
+    set(session openbox)
+  endif()
+  set(tests)
   foreach(case ${ARGN})
     add_test(NAME ${prefix}.${case}
-             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/blackbox/blackbox.py
+             COMMAND ${PROJECT_SOURCE_DIR}/tools/in-session.sh ${session}
+                     ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/blackbox/blackbox.py
                      --exe $<TARGET_FILE:veldra> --probe $<TARGET_FILE:probe>
-                     --artifacts ${CMAKE_BINARY_DIR}/blackbox-artifacts --desktop ${desktop} ${case})
-    set_tests_properties(${prefix}.${case} PROPERTIES RUN_SERIAL TRUE TIMEOUT 120 LABELS blackbox)
+                     --artifacts ${CMAKE_BINARY_DIR}/blackbox-artifacts --desktop ${session} ${case})
+    set_tests_properties(${prefix}.${case} PROPERTIES TIMEOUT 120 LABELS blackbox)
+    list(APPEND tests ${prefix}.${case})
   endforeach()
+  use_session(${session} ${tests})
 endfunction()
 
 set(BLACKBOX_CASES open_and_refused silent_peer addresses ports editing_and_pressing close
@@ -24,6 +35,7 @@ set(BLACKBOX_CASES open_and_refused silent_peer addresses ports editing_and_pres
 add_blackbox_tests(blackbox virtual ${BLACKBOX_CASES})
 # The same cases and those that only a window manager brings about, on a
 # display with a real window manager and no virtual desktop, as ./run starts
-# the tool on a user's display (tools/wm-display.sh).
+# the tool on a user's display. Under IceWM or fluxbox, each is one more such
+# line with the desktop icewm or fluxbox.
 add_blackbox_tests(blackbox_wm wm ${BLACKBOX_CASES} alt_space_menu alt_tab_cycle
                    shift_held_on_focus fixed_size release_outside)
