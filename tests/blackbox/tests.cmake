@@ -26,10 +26,17 @@ function(add_blackbox_tests prefix desktop)
                      --artifacts ${CMAKE_BINARY_DIR}/blackbox-artifacts --desktop ${session} ${case})
     set_tests_properties(${prefix}.${case} PROPERTIES TIMEOUT 120 LABELS blackbox)
     list(APPEND tests ${prefix}.${case})
+    # Cases that listen on fixed loopback ports run one at a time across the
+    # sessions, which share the network namespace.
+    if(case IN_LIST BLACKBOX_FIXED_PORT_CASES)
+      set_property(TEST ${prefix}.${case} APPEND PROPERTY RESOURCE_LOCK loopback_fixed_ports)
+    endif()
   endforeach()
   use_session(${session} ${tests})
 endfunction()
 
+# The cases that listen on fixed loopback ports (1, 80, 65535).
+set(BLACKBOX_FIXED_PORT_CASES ports)
 set(BLACKBOX_CASES open_and_refused silent_peer addresses ports editing_and_pressing close
     close_during_attempt remote trace_log instant_clicks)
 add_blackbox_tests(blackbox virtual ${BLACKBOX_CASES})
