@@ -135,10 +135,15 @@ start_wine_keeper() {
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   # The keeper reads a FIFO that it holds open for writing too, so its input
   # never ends and it holds nothing of its starter's.
+  # It is opened here, before the name goes: opened by the keeper after the
+  # rm, the FIFO might be gone already, and the server would end 10 s later.
+  local fd
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  wine cmd /c "set /p keep=" <>"$fifo" >/dev/null 2>&1 &
+  exec {fd}<>"$fifo"
   rm -f "$fifo"
+  wine cmd /c "set /p keep=" <&"$fd" >/dev/null 2>&1 &
+  exec {fd}<&-
 }
 
 # prefix_template KIND: the template prefix of that kind ("desktop": with a
@@ -199,7 +204,9 @@ start_xvfb() {
   local log=${1:-/dev/null} n i owner
   for n in $(seq 90 199); do
     [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >>"$log" 2>&1 &
+    # -noreset: the server does not reset when its last client (the check
+    # below) leaves, which made a client that came just then fail to open it.
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset </dev/null >>"$log" 2>&1 &
     xvfb_pid=$!
     for i in $(seq 100); do
       kill -0 "$xvfb_pid" 2>/dev/null || break
