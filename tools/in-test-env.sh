@@ -33,7 +33,9 @@ for path in "$root" "$build_root"; do
   case "$path" in
     /tmp/*)
       mkdir -p "$path"
-      mount --bind "/proc/self/fd/$outer_tmp/${path#/tmp/}" "$path"
+      # Not canonicalized: the name of the hidden folder would lead into the
+      # new /tmp.
+      mount --no-canonicalize --bind "/proc/self/fd/$outer_tmp/${path#/tmp/}" "$path"
       ;;
   esac
 done
