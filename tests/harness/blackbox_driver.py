@@ -125,7 +125,11 @@ class Session:
             if code == 0 and out.split():
                 x, y, w, h = (int(v) for v in out.split())
                 self.client = (x, y, w, h)
-                break
+                # A window just created may not have its size yet (0 x 0 was
+                # seen on a busy machine): its size is the one it settles on.
+                if (w, h) == (300, 110):
+                    break
+                deadline = min(deadline, time.monotonic() + 5)
             if self.started.ended_unstarted():
                 self.process = self.started.process
                 continue
