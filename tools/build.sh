@@ -14,7 +14,6 @@
 set -euo pipefail
 # shellcheck source=tools/paths.sh
 . "$(dirname "$0")/paths.sh"
-jobs=$(nproc)
 
 trees=()
 targets=()
@@ -36,7 +35,11 @@ done
 
 # A folder name as a literal pattern of find -path.
 literal_pattern() {
-  printf '%s' "$1" | sed 's/[][*?\\]/\\&/g'
+  local path=${1//\\/\\\\}
+  path=${path//\*/\\*}
+  path=${path//\?/\\?}
+  path=${path//\[/\\[}
+  printf '%s' "${path//]/\\]}"
 }
 
 # up_to_date STAMP DIR: true when the build that left STAMP.sources (touched
@@ -44,7 +47,7 @@ literal_pattern() {
 # file of the checkout outside the build folder and .git is newer than its
 # start, no package was installed or removed since (the compilers, their
 # headers and GoogleTest are packages), and nothing in the tree DIR was
-# written, added or removed since its end. A file edited while that build ran
+# written, added or removed since its end (DIR may be a link to a tree). A file edited while that build ran
 # is newer than its start, so it is built next time.
 up_to_date() {
   local stamp=$1 dir=$2 newer
@@ -53,7 +56,7 @@ up_to_date() {
   newer=$(find "$root" \( -path "$(literal_pattern "$build_root")" -o -path "$(literal_pattern "$root/.git")" \) \
     -prune -o -newer "$stamp.sources" -print -quit)
   [ -z "$newer" ] || return 1
-  newer=$(find "$dir" -newer "$stamp.tree" -print -quit)
+  newer=$(find -H "$dir" -newer "$stamp.tree" -print -quit)
   [ -z "$newer" ]
 }
 
@@ -91,7 +94,7 @@ for i in "${!trees[@]}"; do
     touch "$stamp.start"
     configure "$arch" "$dir" "$whole"
     log="$dir.build.log"
-    build=(cmake --build "$dir" -j "$jobs")
+    build=(cmake --build "$dir" -j "$(nproc)")
     [ "$whole" = yes ] || build+=(--target "${names[@]}")
     if ! "${build[@]}" >"$log" 2>&1; then
       grep -E 'error|Error' "$log" | head -50
@@ -103,6 +106,7 @@ for i in "${!trees[@]}"; do
   fi
   exe="$dir/app/veldra.exe"
   if [ "$arch" != native ] && { [ "$whole" = yes ] || [[ " ${names[*]} " == *" veldra "* ]]; }; then
-    echo "veldra.exe ($arch) SHA-256: $(sha256sum <"$exe" | cut -d' ' -f1)"
+    sum=$(sha256sum <"$exe")
+    echo "veldra.exe ($arch) SHA-256: ${sum%% *}"
   fi
 done
