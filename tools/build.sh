@@ -46,9 +46,10 @@ literal_pattern() {
 # before it began) and STAMP.tree (touched after it ended) still stands: no
 # file of the checkout outside the build folder and .git is newer than its
 # start, no package was installed or removed since (the compilers, their
-# headers and GoogleTest are packages), and nothing in the tree DIR was
-# written, added or removed since its end (DIR may be a link to a tree). A file edited while that build ran
-# is newer than its start, so it is built next time.
+# headers and GoogleTest are packages), and nothing in the tree DIR (or the
+# tree it links to) was written, added or removed since its end. A file
+# edited while that build ran is newer than its start, so it is built next
+# time.
 up_to_date() {
   local stamp=$1 dir=$2 newer
   [ -f "$stamp.sources" ] && [ -f "$stamp.tree" ] && [ -f "$dir/CMakeCache.txt" ] || return 1
