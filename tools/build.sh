@@ -44,18 +44,19 @@ literal_pattern() {
 
 # up_to_date STAMP DIR: true when the build that left STAMP.sources (touched
 # before it began) and STAMP.tree (touched after it ended) still stands: no
-# file of the checkout outside the build folder and .git is newer than its
-# start, no package was installed or removed since (the compilers, their
-# headers and GoogleTest are packages), and nothing in the tree DIR (or the
-# tree it links to) was written, added or removed since its end. A file
-# edited while that build ran is newer than its start, so it is built next
-# time.
+# file of the checkout is newer than its start (outside the build folders,
+# .git and Python's caches, which git ignores too), no package was installed
+# or removed since (the compilers, their headers and GoogleTest are
+# packages), and nothing in the tree DIR (or the tree it links to) was
+# written, added or removed since its end. A file edited while that build
+# ran is newer than its start, so it is built next time.
 up_to_date() {
   local stamp=$1 dir=$2 newer
   [ -f "$stamp.sources" ] && [ -f "$stamp.tree" ] && [ -f "$dir/CMakeCache.txt" ] || return 1
   [ /var/lib/dpkg/status -nt "$stamp.sources" ] && return 1
-  newer=$(find "$root" \( -path "$(literal_pattern "$build_root")" -o -path "$(literal_pattern "$root/.git")" \) \
-    -prune -o -newer "$stamp.sources" -print -quit)
+  newer=$(find "$root" \( -path "$(literal_pattern "$build_root")" -o -path "$(literal_pattern "$root")/build" \
+    -o -path "$(literal_pattern "$root")/build-*" -o -path "$(literal_pattern "$root")/.git" \
+    -o -name __pycache__ \) -prune -o -newer "$stamp.sources" -print -quit)
   [ -z "$newer" ] || return 1
   newer=$(find -H "$dir" -newer "$stamp.tree" -print -quit)
   [ -z "$newer" ]
