@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Time from the command to the tool's window: ./run, once built and with
+nothing changed, beside a direct "wine veldra.exe" of the same exe, from the
+same state, on a display of the benchmark's own (its own Xvfb) with a Wine
+prefix of its own, as ./run starts the tool on a user's display (a plain X
+window, no virtual desktop). Two states, starts alternating:
+
+- cold: no wineserver serves the prefix (every start boots one);
+- warm: a wineserver of the prefix is running (a persistent one).
+
+The window counts as there when xdotool finds a mapped X window with the
+tool's caption (polled every few milliseconds). ./run runs with a build root
+of its own that links to the given tree, so that its prefix and its stamps
+are the benchmark's; the first ./run, which makes them, is not counted.
+
+Usage: run_start.py --build BUILD_TREE [--starts N]
+(run it through tools/bench.sh run_start, or directly with a built i686 tree).
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CAPTION = "VELDRA Version 3"
+WINDOW_TIMEOUT = 30.0
+# The first ./run makes the prefix.
+FIRST_TIMEOUT = 120.0
+QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+
+
+def start_xvfb():
+    """An Xvfb on a display that it picks itself (-displayfd); its process and
+    DISPLAY value."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp"], pass_fds=(write_end,), **QUIET)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        number = numbers.readline().strip()
+    if not number:
+        sys.exit("Xvfb did not start")
+    return xvfb, ":" + number
+
+
+def window_shown(env):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{CAPTION}$"],
+                          env=env, **QUIET).returncode == 0
+
+
+def time_to_window(command, env, timeout=WINDOW_TIMEOUT):
+    """Seconds from starting COMMAND to its window shown; ends it then."""
+    start = time.monotonic()
+    process = subprocess.Popen(command, env=env, **QUIET)
+    try:
+        while not window_shown(env):
+            if process.poll() is not None:
+                sys.exit(f"{command[0]} ended ({process.returncode}) before its window appeared")
+            if time.monotonic() - start > timeout:
+                sys.exit(f"no window of {command[0]} within {timeout:.0f} s")
+            time.sleep(0.003)
+        return time.monotonic() - start
+    finally:
+        process.terminate()
+        process.wait()
+        # The window is gone before the next start looks for it.
+        deadline = time.monotonic() + WINDOW_TIMEOUT
+        while window_shown(env) and time.monotonic() < deadline:
+            time.sleep(0.01)
+
+
+def wineserver(env, *options):
+    subprocess.run(["wineserver", *options], env=env, **QUIET)
+
+
+def set_state(state, env):
+    """Stops the prefix's server, and for "warm" starts a persistent one."""
+    wineserver(env, "-k")
+    wineserver(env, "-w")
+    if state == "warm":
+        wineserver(env, "-p")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--starts", type=int, default=15)
+    args = parser.parse_args()
+    tree = os.path.abspath(args.build)
+    exe = os.path.join(tree, "app", "veldra.exe")
+
+    bench_root = os.path.join(os.path.dirname(tree), "bench-run-start")
+    os.makedirs(bench_root, exist_ok=True)
+    link = os.path.join(bench_root, "i686")
+    if not os.path.islink(link):
+        os.symlink(tree, link)
+
+    xvfb, display = start_xvfb()
+    env = dict(os.environ, DISPLAY=display, VELDRA_BUILD_DIR=bench_root,
+               WINEPREFIX=os.path.join(bench_root, "wineprefix-display"),
+               WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    run = [os.path.join(ROOT, "run")]
+    direct = ["wine", exe]
+    try:
+        # Makes the prefix and the stamps; not counted.
+        time_to_window(run, env, FIRST_TIMEOUT)
+        times = {}
+        for state in ("cold", "warm"):
+            for _ in range(args.starts):
+                for name, command in (("direct", direct), ("./run", run)):
+                    set_state(state, env)
+                    times.setdefault((state, name), []).append(time_to_window(command, env))
+        set_state("cold", env)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+    print(f"time to the window, medians of {args.starts} starts each, alternating")
+    print(f"{'state':<6} {'wine veldra.exe':>16} {'./run':>9} {'difference':>11}  goal <= 0.200 s")
+    for state in ("cold", "warm"):
+        direct_median = statistics.median(times[(state, "direct")])
+        run_median = statistics.median(times[(state, "./run")])
+        difference = run_median - direct_median
+        verdict = "met" if difference <= 0.2 else "missed"
+        print(f"{state:<6} {direct_median:>14.3f} s {run_median:>7.3f} s {difference:>+9.3f} s  {verdict}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
