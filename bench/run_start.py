@@ -5,8 +5,10 @@ same state, on a display of the benchmark's own (its own Xvfb) with a Wine
 prefix of its own, as ./run starts the tool on a user's display (a plain X
 window, no virtual desktop). Two states, starts alternating:
 
-- cold: no wineserver serves the prefix (every start boots one);
-- warm: a wineserver of the prefix is running (a persistent one).
+- cold: no wineserver serves the prefix (every start boots one and the
+  prefix's system processes);
+- warm: the prefix's wineserver and system processes are up, kept so by an
+  idle Wine program.
 
 The window counts as there when xdotool finds a mapped X window with the
 tool's caption (polled every few milliseconds). ./run runs with a build root
@@ -21,6 +23,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -52,12 +55,16 @@ def window_shown(env):
 
 def time_to_window(command, env, timeout=WINDOW_TIMEOUT):
     """Seconds from starting COMMAND to its window shown; ends it then."""
+    output = tempfile.TemporaryFile()
     start = time.monotonic()
-    process = subprocess.Popen(command, env=env, **QUIET)
+    process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=output,
+                               stderr=subprocess.STDOUT)
     try:
         while not window_shown(env):
             if process.poll() is not None:
-                sys.exit(f"{command[0]} ended ({process.returncode}) before its window appeared")
+                output.seek(0)
+                sys.exit(f"{command[0]} ended ({process.returncode}) before its window appeared; "
+                         f"its output:\n{output.read().decode(errors='replace')}")
             if time.monotonic() - start > timeout:
                 sys.exit(f"no window of {command[0]} within {timeout:.0f} s")
             time.sleep(0.003)
@@ -71,16 +78,18 @@ def time_to_window(command, env, timeout=WINDOW_TIMEOUT):
             time.sleep(0.01)
 
 
-def wineserver(env, *options):
-    subprocess.run(["wineserver", *options], env=env, **QUIET)
+def stop_wineserver(env):
+    subprocess.run(["wineserver", "-k"], env=env, **QUIET)
+    subprocess.run(["wineserver", "-w"], env=env, **QUIET)
 
 
-def set_state(state, env):
-    """Stops the prefix's server, and for "warm" starts a persistent one."""
-    wineserver(env, "-k")
-    wineserver(env, "-w")
-    if state == "warm":
-        wineserver(env, "-p")
+def start_keeper(env):
+    """An idle Wine program that keeps the prefix's server and its system
+    processes (services, the desktop) up until its input closes: the state a
+    user's prefix is in while another of its programs runs, or just after."""
+    subprocess.run(["wine", "cmd", "/c", "exit"], env=env, **QUIET)
+    return subprocess.Popen(["wine", "cmd", "/c", "set /p keep="], env=env, stdin=subprocess.PIPE,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def main():
@@ -108,11 +117,17 @@ def main():
         time_to_window(run, env, FIRST_TIMEOUT)
         times = {}
         for state in ("cold", "warm"):
+            stop_wineserver(env)
+            keeper = start_keeper(env) if state == "warm" else None
             for _ in range(args.starts):
                 for name, command in (("direct", direct), ("./run", run)):
-                    set_state(state, env)
+                    if state == "cold":
+                        stop_wineserver(env)
                     times.setdefault((state, name), []).append(time_to_window(command, env))
-        set_state("cold", env)
+            if keeper:
+                keeper.stdin.close()
+                keeper.wait()
+        stop_wineserver(env)
     finally:
         xvfb.terminate()
         xvfb.wait()
