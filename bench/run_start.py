@@ -36,10 +36,13 @@ QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": su
 
 def start_xvfb():
     """An Xvfb on a display that it picks itself (-displayfd); its process and
-    DISPLAY value."""
+    DISPLAY value. Between two starts no client is connected, and an X server
+    resets when its last client leaves: a start that connects meanwhile is
+    dropped (wine then ends without a window, xdpyinfo in ./run fails), so
+    this one never resets."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"], pass_fds=(write_end,), **QUIET)
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), **QUIET)
     os.close(write_end)
     with os.fdopen(read_end) as numbers:
         number = numbers.readline().strip()
