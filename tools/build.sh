@@ -33,13 +33,13 @@ for word in "$@"; do
   esac
 done
 
-# A folder name as a literal pattern of find -path.
+# literal_pattern VARIABLE PATH: PATH as a literal pattern of find -path.
 literal_pattern() {
-  local path=${1//\\/\\\\}
+  local path=${2//\\/\\\\}
   path=${path//\*/\\*}
   path=${path//\?/\\?}
   path=${path//\[/\\[}
-  printf '%s' "${path//]/\\]}"
+  printf -v "$1" '%s' "${path//]/\\]}"
 }
 
 # up_to_date STAMP DIR: true when the build that left STAMP.sources (touched
@@ -51,12 +51,13 @@ literal_pattern() {
 # written, added or removed since its end. A file edited while that build
 # ran is newer than its start, so it is built next time.
 up_to_date() {
-  local stamp=$1 dir=$2 newer
+  local stamp=$1 dir=$2 newer built checkout
   [ -f "$stamp.sources" ] && [ -f "$stamp.tree" ] && [ -f "$dir/CMakeCache.txt" ] || return 1
   [ /var/lib/dpkg/status -nt "$stamp.sources" ] && return 1
-  newer=$(find "$root" \( -path "$(literal_pattern "$build_root")" -o -path "$(literal_pattern "$root")/build" \
-    -o -path "$(literal_pattern "$root")/build-*" -o -path "$(literal_pattern "$root")/.git" \
-    -o -name __pycache__ \) -prune -o -newer "$stamp.sources" -print -quit)
+  literal_pattern built "$build_root"
+  literal_pattern checkout "$root"
+  newer=$(find "$root" \( -path "$built" -o -path "$checkout/build" -o -path "$checkout/build-*" \
+    -o -path "$checkout/.git" -o -name __pycache__ \) -prune -o -newer "$stamp.sources" -print -quit)
   [ -z "$newer" ] || return 1
   newer=$(find -H "$dir" -newer "$stamp.tree" -print -quit)
   [ -z "$newer" ]
