@@ -135,14 +135,17 @@ def main():
         xvfb.terminate()
         xvfb.wait()
 
-    print(f"time to the window, medians of {args.starts} starts each, alternating")
-    print(f"{'state':<6} {'wine veldra.exe':>16} {'./run':>9} {'difference':>11}  goal <= 0.200 s")
+    print(f"time to the window, medians of {args.starts} starts each, alternating (the pairs'")
+    print("difference is the median of ./run minus the direct start just before it)")
+    print(f"{'state':<6} {'wine veldra.exe':>16} {'./run':>9} {'difference':>11} {'of pairs':>9}  "
+          "goal <= 0.200 s")
     for state in ("cold", "warm"):
-        direct_median = statistics.median(times[(state, "direct")])
-        run_median = statistics.median(times[(state, "./run")])
-        difference = run_median - direct_median
-        verdict = "met" if difference <= 0.2 else "missed"
-        print(f"{state:<6} {direct_median:>14.3f} s {run_median:>7.3f} s {difference:>+9.3f} s  {verdict}")
+        direct_times, run_times = times[(state, "direct")], times[(state, "./run")]
+        difference = statistics.median(run_times) - statistics.median(direct_times)
+        paired = statistics.median(r - d for r, d in zip(run_times, direct_times))
+        verdict = "met" if max(difference, paired) <= 0.2 else "missed"
+        print(f"{state:<6} {statistics.median(direct_times):>14.3f} s "
+              f"{statistics.median(run_times):>7.3f} s {difference:>+9.3f} s {paired:>+7.3f} s  {verdict}")
     return 0
 
 
