@@ -93,7 +93,8 @@ for i in "${!trees[@]}"; do
     stamp+=$(printf -- '-%s' "${names[@]}")
   fi
   if ! up_to_date "$stamp" "$dir"; then
-    rm -f "$stamp.tree"
+    # A failed build leaves the stamps as they were, and with them the
+    # change that made this one start.
     touch "$stamp.start"
     configure "$arch" "$dir" "$whole"
     log="$dir.build.log"

@@ -51,8 +51,10 @@ class Checkout:
         return os.path.exists(self.log)
 
     def greet(self):
-        return subprocess.run([os.path.join(self.tree, "greet")], capture_output=True,
-                              text=True).stdout.strip()
+        path = os.path.join(self.tree, "greet")
+        if not os.path.exists(path):
+            return None
+        return subprocess.run([path], capture_output=True, text=True).stdout.strip()
 
 
 def main():
