@@ -36,10 +36,8 @@ QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": su
 
 def start_xvfb():
     """An Xvfb on a display that it picks itself (-displayfd); its process and
-    DISPLAY value. Between two starts no client is connected, and an X server
-    resets when its last client leaves: a start that connects meanwhile is
-    dropped (wine then ends without a window, xdpyinfo in ./run fails), so
-    this one never resets."""
+    DISPLAY value. Between two starts no client is connected; the server
+    does not reset then, so that every start meets the same display."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
                              "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), **QUIET)
@@ -116,7 +114,9 @@ def main():
     run = [os.path.join(ROOT, "run")]
     direct = ["wine", exe]
     try:
-        # Makes the prefix and the stamps; not counted.
+        # Makes the prefix and the stamps; not counted. A server left from
+        # an earlier use of the prefix (on another display) goes first.
+        stop_wineserver(env)
         time_to_window(run, env, FIRST_TIMEOUT)
         times = {}
         for state in ("cold", "warm"):
