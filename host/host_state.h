@@ -7,6 +7,7 @@
 // Results: create_main_window gives 1 or 0, gui_message_loop the quit code.
 #pragma once
 
+#include "host/mouse_presses.h"
 #include "host/zerud32.h"
 
 #include <atomic>
@@ -61,9 +62,11 @@ struct mouse_state_record {
     int16_t x, y;
     uint16_t left, middle, right;
     int16_t wheel_notches;
-    // Counted on every button-down message, so that a click whose release
-    // comes before the application looks is still seen.
-    mouse_press_count left_presses, right_presses;
+    // Every press, kept until the application takes it, so that a click
+    // whose release comes before the application looks, or that comes while
+    // it is busy, is still acted on. GUI appends (keep_mouse_press); app
+    // takes the oldest (take_mouse_press).
+    mouse_press_queue presses;
 };
 struct window_geometry_record {
     int32_t left, top, width, height;
@@ -79,6 +82,8 @@ int create_main_window();
 void post_key(int code);
 // Posts WAKE_MOUSE unless one is still pending.
 void post_mouse_wake();
+// Appends a press to mouse_state's queue; the caller holds mouse_lock.
+void keep_mouse_press(bool right, int16_t x, int16_t y);
 LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Posts (both parameters 0) are retried after a zero-millisecond sleep until
