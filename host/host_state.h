@@ -44,6 +44,11 @@ struct key_queue_record {
     std::atomic<int> codes[KEY_QUEUE_SIZE];
     std::atomic<int> write_index;
     std::atomic<int> read_index;
+    // Codes stored (GUI, with the write index) and taken (app, with the read
+    // index) since start-up; they wrap. A waiting mouse press is placed
+    // among the keys by them.
+    std::atomic<uint32_t> stored;
+    std::atomic<uint32_t> taken;
 };
 extern key_queue_record key_queue;
 extern checked_lock key_queue_lock;
@@ -83,6 +88,7 @@ void post_key(int code);
 // Posts WAKE_MOUSE unless one is still pending.
 void post_mouse_wake();
 // Appends a press to mouse_state's queue; the caller holds mouse_lock.
+// GUI thread: it alone stores key codes, so the count it reads is exact.
 void keep_mouse_press(bool right, int16_t x, int16_t y);
 LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

@@ -6,7 +6,8 @@
 // the right button was down. The GUI loop appends each one to a
 // mouse_press_queue; the raw fetch reports them oldest first and takes each
 // one it reported, so that presses made while the application is busy are
-// acted on later, in order.
+// acted on later, in order, and before the keys queued before them unless
+// another press came first.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,13 @@ struct mouse_press {
     int32_t right;
     // Client coordinates where the button went down.
     int32_t x, y;
+    // 1 when other presses were waiting as it went down: then it keeps its
+    // place behind the keys_before codes that the key queue had taken in by
+    // then, so that keys typed between two waiting presses are not thrown
+    // at the object of the second. A press that found none waiting goes
+    // before the keys already queued.
+    int32_t waits_for_keys;
+    uint32_t keys_before;
 };
 
 // Presses that wait for the application, up to this many; a press that finds
@@ -39,10 +47,12 @@ const mouse_press& oldest_mouse_press(const mouse_press_queue& queue);
 void drop_oldest_mouse_press(mouse_press_queue& queue);
 
 // The mouse as one look sees it: buttons and pointer at the last mouse
-// message, the presses that wait and the oldest of them (zero when none).
+// message, the presses that wait and the oldest of them (zero when none),
+// and how many codes the application has taken from the key queue.
 struct mouse_sample {
     int32_t left, right;
     int32_t x, y;
     int32_t queued_presses;
     mouse_press oldest_press;
+    uint32_t keys_taken;
 };

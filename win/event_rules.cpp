@@ -69,6 +69,14 @@ bool note_position(mouse_memory& memory, const mouse_sample& sample)
     return true;
 }
 
+// Whether the oldest waiting press may be reported before the queued keys.
+bool press_due(const mouse_sample& sample)
+{
+    const mouse_press& press = sample.oldest_press;
+    return press.waits_for_keys == 0 ||
+           static_cast<int32_t>(sample.keys_taken - press.keys_before) >= 0;
+}
+
 } // namespace
 
 mouse_report_result mouse_report(mouse_memory& memory, const mouse_sample& sample)
@@ -84,6 +92,9 @@ mouse_report_result mouse_report(mouse_memory& memory, const mouse_sample& sampl
         return {moved ? RAW_DRAG : 0, false};
     }
     if (sample.queued_presses != 0) {
+        // Its button may be the one held now: the keys come first.
+        if (!press_due(sample))
+            return {0, false};
         const mouse_press& press = sample.oldest_press;
         memory.x = press.x;
         memory.y = press.y;

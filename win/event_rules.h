@@ -49,8 +49,11 @@ struct mouse_report_result {
 // while held). Every waiting press is reported, oldest first and where it
 // went down, also when its button is up again (its release then follows),
 // so that presses made while the application was busy are acted on in
-// order. A press that another one follows has been released. A button
-// seen down with no press waiting (the queue was full, or the press began
-// outside the window) is reported as a press at the pointer. Stores a new
-// position even when it reports nothing. The middle button plays no part.
+// order. A press that another one follows has been released. A press that
+// found others waiting is reported only once the keys queued before it are
+// taken (until then the mouse gives no code and the caller takes a key). A
+// button seen down with no press waiting (the queue was full, or the press
+// began outside the window) is reported as a press at the pointer. Stores a
+// new position even when it reports nothing. The middle button plays no
+// part.
 mouse_report_result mouse_report(mouse_memory& memory, const mouse_sample& sample);

@@ -1,6 +1,7 @@
 // The raw fetch's mouse rule as a function of plain values, run against a
 // small model of the GUI loop's side: button messages change the buttons and
-// queue the presses, looks report codes and take the presses they report.
+// queue the presses, typed keys are counted, looks report codes and take the
+// presses they report (and a key when the mouse gives nothing).
 #include "host/mouse_presses.h"
 #include "win/event_rules.h"
 #include "win/events.h"
@@ -13,7 +14,10 @@ namespace {
 
 // ENTER_HELD: the pointer comes in from outside with the left button held
 // since it went down there (no press message reached the window).
-enum step_kind { DOWN_LEFT, DOWN_RIGHT, UP_LEFT, UP_RIGHT, MOVE, ENTER_HELD, LOOK };
+// KEY: a key typed. A look that expects KEY_TAKEN must give no mouse code
+// while a key is queued; the fetch then takes the key.
+enum step_kind { DOWN_LEFT, DOWN_RIGHT, UP_LEFT, UP_RIGHT, MOVE, ENTER_HELD, KEY, LOOK };
+constexpr int KEY_TAKEN = 1;
 
 // A mouse message at (x, y), or a look that must give code with the
 // reported position at (x, y).
@@ -27,6 +31,7 @@ struct mouse_model {
     mouse_sample buttons = {};
     mouse_press_queue queue = {};
     mouse_memory memory = {};
+    uint32_t keys_stored = 0;
 };
 
 // As the GUI loop keeps them: a button that goes down while the other is up
@@ -34,12 +39,17 @@ struct mouse_model {
 void apply(mouse_model& m, const step& s)
 {
     mouse_sample& b = m.buttons;
+    if (s.kind == KEY) {
+        ++m.keys_stored;
+        return;
+    }
     b.x = s.x;
     b.y = s.y;
     if (s.kind == DOWN_LEFT || s.kind == DOWN_RIGHT) {
         bool right = s.kind == DOWN_RIGHT;
         if ((right ? b.left : b.right) == 0)
-            queue_mouse_press(m.queue, {right ? 1 : 0, s.x, s.y});
+            queue_mouse_press(m.queue, {right ? 1 : 0, s.x, s.y, m.queue.count != 0 ? 1 : 0,
+                                        m.keys_stored});
         (right ? b.right : b.left) = 1;
     } else if (s.kind == ENTER_HELD) {
         b.left = 1;
@@ -58,6 +68,10 @@ int look_at(mouse_model& m)
     mouse_report_result report = mouse_report(m.memory, sample);
     if (report.press_taken)
         drop_oldest_mouse_press(m.queue);
+    if (report.code == 0 && m.buttons.keys_taken != m.keys_stored) {
+        ++m.buttons.keys_taken;
+        return KEY_TAKEN;
+    }
     return report.code;
 }
 
@@ -131,6 +145,40 @@ TEST(MouseReport, ClicksMadeWhileBusyAreEachReportedInOrderWhereTheyWentDown)
         {LOOK, 6, 7, RAW_PRESS_LEFT},
         {LOOK, 25, 31, RAW_RELEASE},
         {LOOK, 25, 31, 0},
+    });
+}
+
+TEST(MouseReport, TheFirstWaitingPressGoesBeforeQueuedKeysTheLaterOnesKeepTheirPlace)
+{
+    run_steps({
+        {LOOK, 0, 0, 0},
+        // Typed, clicked, typed, clicked twice, typed, all while busy.
+        {KEY, 0, 0, 0},
+        {DOWN_LEFT, 10, 10, 0}, {UP_LEFT, 10, 10, 0},
+        {KEY, 0, 0, 0}, {KEY, 0, 0, 0},
+        {DOWN_LEFT, 20, 20, 0}, {UP_LEFT, 20, 20, 0},
+        {DOWN_RIGHT, 30, 30, 0}, {UP_RIGHT, 30, 30, 0},
+        {KEY, 0, 0, 0},
+        {MOVE, 5, 5, 0},
+        {LOOK, 10, 10, RAW_PRESS_LEFT},
+        {LOOK, 5, 5, RAW_RELEASE},
+        // The three keys typed before the second press come first.
+        {LOOK, 5, 5, KEY_TAKEN},
+        {LOOK, 5, 5, KEY_TAKEN},
+        {LOOK, 5, 5, KEY_TAKEN},
+        {LOOK, 20, 20, RAW_PRESS_LEFT},
+        {LOOK, 5, 5, RAW_RELEASE},
+        {LOOK, 30, 30, RAW_PRESS_RIGHT},
+        {LOOK, 5, 5, RAW_RELEASE},
+        {LOOK, 5, 5, KEY_TAKEN},
+        {LOOK, 5, 5, 0},
+        // A press made once the queue is empty again goes before the keys
+        // that wait, whenever they were typed.
+        {KEY, 0, 0, 0},
+        {DOWN_LEFT, 40, 40, 0}, {UP_LEFT, 40, 40, 0},
+        {LOOK, 40, 40, RAW_PRESS_LEFT},
+        {LOOK, 40, 40, RAW_RELEASE},
+        {LOOK, 40, 40, KEY_TAKEN},
     });
 }
 
