@@ -8,7 +8,7 @@ import tempfile
 import threading
 import time
 
-from blackbox_driver import (ADDRESS_FIELD, BUTTON, CLOSED, OK, PORT_FIELD, check,
+from blackbox_driver import (ADDRESS_FIELD, BUTTON, CLOSED, OK, PORT_FIELD, Failure, check,
                              refusing_port, restart_with_log, silent_listener)
 
 
@@ -136,3 +136,47 @@ def case_close_with_presses_queued(s):
     check(s.exit_code(5) == 0, "closing must end the tool with exit code 0")
     check(time.monotonic() - start < 2, "closing with clicks queued must end the tool at once")
     del fillers
+
+
+FAST_TEXT = "aab00B.11zzZ-x9Q9q:y"
+
+
+def settled_grab(s, rect, timeout=3):
+    """The picture of rect once two looks 100 ms apart agree."""
+    deadline = time.monotonic() + timeout
+    before = s.grab(rect)
+    while time.monotonic() < deadline:
+        time.sleep(0.1)
+        now = s.grab(rect)
+        if now == before:
+            return now
+        before = now
+    raise Failure("the picture did not settle")
+
+
+def case_fast_keys_after_a_click_while_busy(s):
+    """Keys typed 2 ms apart after a click into the address field that came
+    while the tool was busy: right after an instant click on TEST, and during
+    an attempt (a right click there). The click is acted on once the tool is
+    free, and every key then lands in the field."""
+    closed, refused = refusing_port()
+    silent, fillers = silent_listener()
+    s.set_field(ADDRESS_FIELD, "127.0.0.1" + FAST_TEXT)
+    s.keys("Tab")
+    expected = settled_grab(s, ADDRESS_FIELD)
+    field_x, field_y = at(s, ADDRESS_FIELD, ADDRESS_FIELD[2] - 3)
+    button_x, button_y = at(s, BUTTON)
+    for port, gap, button in ((refused, "0", "1"), (silent.getsockname()[1], "0.3", "3")):
+        s.set_field(ADDRESS_FIELD, "127.0.0.1")
+        s.set_field(PORT_FIELD, str(port))
+        s.xdotool("mousemove", button_x, button_y, "click", "1", "sleep", gap,
+                  "mousemove", field_x, field_y, "click", button,
+                  "type", "--delay", "2", FAST_TEXT)
+        s.keys("Tab")
+        deadline = time.monotonic() + 8
+        while s.grab(ADDRESS_FIELD) != expected:
+            check(time.monotonic() < deadline,
+                  f"keys typed 2 ms apart after a click {gap} s after TEST did not all"
+                  " reach the address field")
+            time.sleep(0.05)
+    del closed, fillers

@@ -1,6 +1,7 @@
 // Mouse messages through the real GUI loop: the presses it keeps for the
 // application thread, and the normal cursor that a mouse move puts back as
 // the window's class cursor after the hourglass.
+#include "host/host_state.h"
 #include "host/zerud32.h"
 #include "tests/harness/loop_input.h"
 
@@ -60,6 +61,13 @@ TEST(MouseLoop, PressesAreKeptInOrderUntilTakenAndThoseBeyondTheBoundDropped)
         take_mouse_press();
     }
     EXPECT_EQ(sample_now().queued_presses, 0);
+}
+
+// The GUI loop appends presses with mouse_lock held; the checked build stops
+// a caller that does not hold it.
+TEST(MouseLoopDeathTest, KeepingAPressWithoutTheMouseLockStopsTheProcess)
+{
+    EXPECT_DEATH(keep_mouse_press(false, 1, 1), "keep_mouse_press\\(\\) needs mouse_lock");
 }
 
 HCURSOR class_cursor()
