@@ -61,7 +61,8 @@ extern std::atomic<uint32_t> key_wakes_taken;
 extern std::atomic<uint8_t> mouse_wakes_posted;
 extern std::atomic<uint8_t> mouse_wakes_taken;
 
-// Mouse state and window geometry, written by GUI and read by app, both only
+// Mouse state and window geometry, written by GUI and read by app (which also
+// empties the wheel notches and takes the presses it reported), all only
 // under mouse_lock.
 struct mouse_state_record {
     int16_t x, y;
