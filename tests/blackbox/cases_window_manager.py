@@ -247,6 +247,60 @@ def case_fixed_size(s):
     s.wait_for_result(BAD_IP, 5)
 
 
+def x_geometry(window):
+    """An X window's position and size on the screen: (x, y, w, h)."""
+    out = subprocess.run(["xdotool", "getwindowgeometry", window], capture_output=True,
+                         text=True).stdout
+    (x, y), (w, h) = re.findall(r"(-?\d+),(-?\d+)", out)[0], re.findall(r"(\d+)x(\d+)", out)[0]
+    return int(x), int(y), int(w), int(h)
+
+
+def drag_frame_corners(s, window):
+    """Drags the manager's frame of the window outwards at its bottom-right
+    corner, then at its top-left one (found from _NET_FRAME_EXTENTS)."""
+    for corner in ("bottom-right", "top-left"):
+        x, y, w, h = x_geometry(window)
+        left, right, top, bottom = (int(v) for v in re.findall(
+            r"\d+", x_property("-id", window, "_NET_FRAME_EXTENTS").split("=", 1)[-1]))
+        if corner == "bottom-right":
+            at, by = (x + w + right - 1, y + h + bottom - 1), (60, 40)
+        else:
+            at, by = (x - left, y - top), (-40, -30)
+        s.xdotool("mousemove", str(at[0]), str(at[1]), "mousedown", "1", "sleep", "0.1",
+                  "mousemove", str(at[0] + 5), str(at[1] + 5), "sleep", "0.1",
+                  "mousemove", str(at[0] + by[0]), str(at[1] + by[1]), "sleep", "0.2",
+                  "mouseup", "1", "mousemove", "1000", "300")
+        time.sleep(0.5)
+
+
+def case_frame_drag(s):
+    """For a manager whose frame can be dragged at its corners (IceWM): the
+    drags that resize a plain window leave the tool's window where it was,
+    at its size (the top-left one slid it by the drag while the move that
+    comes with a refused size was taken), and it still works."""
+    own = s.window_id()
+    s.others.append(subprocess.Popen(["xmessage", "-geometry", "300x100+500+400", "-title",
+                                      "plain", "plain window"], **QUIET))
+    wait_until(lambda: subprocess.run(["xdotool", "search", "--name", "^plain$"],
+                                      capture_output=True, text=True).stdout.strip(), 10,
+               "the plain window did not appear")
+    plain = subprocess.run(["xdotool", "search", "--name", "^plain$"], capture_output=True,
+                           text=True).stdout.split()[0]
+    wait_until(lambda: "_NET_FRAME_EXTENTS(" in x_property("-id", plain, "_NET_FRAME_EXTENTS"),
+               5, "the manager did not frame the plain window")
+    before = x_geometry(plain)
+    drag_frame_corners(s, plain)
+    check(x_geometry(plain)[2:] != before[2:],
+          "the drags did not resize a plain window: this manager's frame has no such corners")
+    s.xdotool("windowactivate", "--sync", own)
+    drag_frame_corners(s, own)
+    check(client_area(s) == s.client,
+          f"after the drags the client area is {client_area(s)}, not {s.client}")
+    s.set_field(ADDRESS_FIELD, "no-such-host.invalid")
+    s.click(BUTTON)
+    s.wait_for_result(BAD_IP, 5)
+
+
 def case_release_outside(s):
     """A press on TEST released outside the window: the result and the
     released look at once, and keys typed next are handled at once."""
