@@ -61,6 +61,14 @@ def wait_until(condition, timeout, what):
         time.sleep(0.05)
 
 
+def focus_to_button(s):
+    """Tabs from the address field to TEST and waits until TEST shows its
+    focus dots: then no caret blinks in the pictures of the window."""
+    button = s.grab(BUTTON)
+    s.keys("Tab", "Tab")
+    s.wait_for_change(BUTTON, button, 2, "TEST did not get the focus")
+
+
 def check_it_works(s, listener):
     """Clicks into both fields, types an address and a port and clicks TEST:
     the verdict for the listener shows."""
@@ -108,8 +116,7 @@ def case_move(s):
     """A drag of the title bar moves the window: its client area follows the
     pointer, shows what it showed, and clicks and keys work at the new place."""
     listener = open_listener()
-    s.keys("Tab", "Tab")  # to the button: no blinking caret in the pictures
-    time.sleep(0.3)
+    focus_to_button(s)
     before = s.grab((0, 0, s.client[2], s.client[3]))
     x, y = s.client[0] + 80, s.client[1] - 8
     dx, dy = 150, 100
@@ -142,8 +149,7 @@ def case_minimise_and_restore(s):
     and works."""
     listener = open_listener()
     own = s.window_id()
-    s.keys("Tab", "Tab")
-    time.sleep(0.3)
+    focus_to_button(s)
     before = s.grab((0, 0, s.client[2], s.client[3]))
     s.xdotool("windowminimize", own)
     wait_until(lambda: window_state(own) == "Iconic", 3, "the window was not minimised")
@@ -211,8 +217,7 @@ def case_fixed_size(s):
     window stays where it was, at its size, framed as it was, and the manager
     does not count it as maximized."""
     own = s.window_id()
-    s.keys("Tab", "Tab")  # to the button: no blinking caret in the picture
-    time.sleep(0.5)
+    focus_to_button(s)
     before = work_area_picture()
     x = s.client[0] + s.client[2] // 2
     actions = [
