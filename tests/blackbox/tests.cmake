@@ -42,5 +42,5 @@ add_blackbox_tests(blackbox virtual ${BLACKBOX_CASES})
 # display with a real window manager and no virtual desktop, as ./run starts
 # the tool on a user's display. Under IceWM or fluxbox, each is one more such
 # line with the desktop icewm or fluxbox.
-add_blackbox_tests(blackbox_wm wm ${BLACKBOX_CASES} alt_space_menu alt_tab_cycle
-                   shift_held_on_focus fixed_size release_outside)
+add_blackbox_tests(blackbox_wm wm ${BLACKBOX_CASES} focus_at_start move minimise_and_restore
+                   fixed_size alt_space_menu alt_tab_cycle shift_held_on_focus release_outside)
