@@ -40,8 +40,8 @@ set(BLACKBOX_CASES open_and_refused silent_peer addresses ports editing_and_pres
 add_blackbox_tests(blackbox virtual ${BLACKBOX_CASES})
 # The same cases and those that only a window manager brings about, on a
 # display with a real window manager and no virtual desktop, as ./run starts
-# the tool on a user's display. Under IceWM or fluxbox, each is one more such
-# line with the desktop icewm or fluxbox.
+# the tool on a user's display; then the same under IceWM and fluxbox, each
+# manager a session of its own.
 add_blackbox_tests(blackbox_wm wm ${BLACKBOX_CASES} focus_at_start move minimise_and_restore
                    fixed_size alt_space_menu alt_tab_cycle shift_held_on_focus release_outside)
 add_blackbox_tests(blackbox_icewm icewm ${BLACKBOX_CASES} focus_at_start move minimise_and_restore
