@@ -87,12 +87,10 @@ TEST(PressLine, TheLongestTextsKeepEveryField)
                       VERDICT_BAD_ADDRESS, ADDRESS_INCOMPLETE_NUMERIC, INT32_MIN, INT32_MIN,
                       INT32_MIN};
     std::string line = line_of(facts);
-    const std::string quoted_99 = "\"" + [] {
-        std::string s;
-        for (int i = 0; i < 99; ++i)
-            s += "\\x01";
-        return s;
-    }() + "\"";
+    std::string quoted_99 = "\"";
+    for (int i = 0; i < 99; ++i)
+        quoted_99 += "\\x01";
+    quoted_99 += "\"";
     EXPECT_EQ(line, "press address=" + quoted_99 + " resolved=255.255.255.255 port=" + quoted_99 +
                         " port_value=-2147483648 verdict=ip_illegal rule=incomplete_numeric "
                         "resolver_error=-2147483648 lookup_ms=-2147483648 "
