@@ -58,10 +58,10 @@ def case_host_and_port(s):
     restart_with(s, ["localhost"])
     s.keys("Return")
     s.wait_for_result(OK, 5)
-    del default_port
+    default_port.close()
 
 
-def refused_then_defaults(s, arguments, problem):
+def refused_then_defaults(s, arguments, problem, default_port):
     seen = {}
 
     def answer_box(s):
@@ -77,19 +77,20 @@ def refused_then_defaults(s, arguments, problem):
     # "192.168." is refused; the mouse works after the box.
     s.click(BUTTON)
     s.wait_for_result(BAD_IP, 5)
-    default_port = open_listener(12000)
     s.set_field(ADDRESS_FIELD, "127.0.0.1")
     s.click(BUTTON)
     s.wait_for_result(OK, 5)
-    del default_port
 
 
 def case_command_line_refused(s):
-    refused_then_defaults(s, ["h" * 65, "80"], "The host given is longer than 64 characters.")
+    # The port field's 12000 is open.
+    default_port = open_listener(12000)
+    refused_then_defaults(s, ["h" * 65, "80"], "The host given is longer than 64 characters.",
+                          default_port)
     refused_then_defaults(s, ["127.0.0.1", "8" * 65],
-                          "The port given is longer than 64 characters.")
+                          "The port given is longer than 64 characters.", default_port)
     refused_then_defaults(s, ["127.0.0.1", "80", "x"],
-                          "Too many arguments: give at most a host and a port.")
+                          "Too many arguments: give at most a host and a port.", default_port)
 
 
 def case_command_line_help(s):

@@ -20,14 +20,26 @@ def case_empty_address(s):
     listener = open_listener()
     port = str(listener.getsockname()[1])
     s.set_field(PORT_FIELD, port)
-    for typed in ("", "   "):
-        s.set_field(ADDRESS_FIELD, typed)
-        s.click(BUTTON)
-        s.wait_for_result(BAD_IP, 5)
-        s.clear_result()
+    s.typed_port = port
+    s.set_field(ADDRESS_FIELD, "")
+    s.click(BUTTON)
+    s.wait_for_result(BAD_IP, 5)
+    s.clear_result()
     s.set_field(ADDRESS_FIELD, "127.0.0.1")
     s.click(BUTTON)
     s.wait_for_result(OK, 5)
+    # Typing never leaves a field of blanks alone (trailing blanks are
+    # dropped), but the command line can; the log names the rule.
+    log_dir = tempfile.mkdtemp(dir=s.args.artifacts)
+    path = os.path.join(log_dir, "veldra.log")
+    s.stop()
+    s.arguments = ["   ", port]
+    restart_with_log(s, path)
+    s.keys("Return")
+    s.wait_for_result(BAD_IP, 5)
+    lines, _ = press_lines(path, 1, 5)
+    check(len(lines) == 1 and lines[0]["address"] == "   " and lines[0]["rule"] == "empty",
+          f"the press lines: {lines}")
 
 
 def press_lines(path, count, timeout):
@@ -74,7 +86,7 @@ def case_press_log(s):
           "resolver_error": "none"}),
         ("localhost", refused_port, CLOSED,
          {"resolved": "127.0.0.1", "verdict": "closed", "rule": "none"}),
-        ("  ", open_port, BAD_IP,
+        ("", open_port, BAD_IP,
          {"resolved": "none", "verdict": "ip_illegal", "rule": "empty", "resolver_error": "none",
           "connect_ms": "none"}),
         ("192.168.", open_port, BAD_IP,
