@@ -133,11 +133,12 @@ DWORD WINAPI start_message_thread(void* parameter)
 }
 
 // The box runs on a thread of its own: a modal loop on this thread would take
-// the wake messages already queued for it (the window's first WAKE_MOUSE)
-// and drop them, after which the GUI thread would post no more. The thread
-// needs nothing of the C run-time, so CreateThread does. Without a thread the
-// start goes on without the message.
-// The usage asked for is information; a refused command line is a warning.
+// the wake messages queued for it and drop them, after which the GUI thread
+// would post no more of that kind. The window's creation may leave a
+// WAKE_MOUSE queued here, from a size message during it (under Wine none is
+// queued at this point). The thread needs nothing of the C run-time, so
+// CreateThread does; without a thread the start goes on without the message.
+// The usage asked for is information, a refused command line a warning.
 void show_start_message(const start_request& request)
 {
     start_message message;
