@@ -1,9 +1,10 @@
 // The connection layer: what the other layers may call.
 //
-// Reading guide: CS_check_address validates a host text (address_resolution.cpp);
-// CS_connect and CS_close are the blocking client calls with a time-out
-// (client_connect.cpp), built on the TCP_ primitives over the table of 512
-// connection slots (tcp_slots.cpp). Socket events reach the owning thread
+// Reading guide: CS_check_address validates a host text and
+// CS_check_address_reason also says which rule refused it
+// (address_resolution.cpp); CS_connect and CS_close are the blocking client
+// calls with a time-out (client_connect.cpp), built on the TCP_ primitives
+// over the table of 512 connection slots (tcp_slots.cpp). Socket events reach the owning thread
 // through the host window and the GUI loop, which reads slot_owner_threads
 // (slot_owners.cpp). Internal calls are in net_internal.h; the parts that are
 // plain values (address text, deadlines, error codes, handle numbers) have
