@@ -6,6 +6,7 @@ answers *.servfail.invalid with SERVFAIL, *.nodata.invalid with no data,
 *.silent.invalid not at all and every other name with NXDOMAIN)."""
 import os
 import shlex
+import socket
 import tempfile
 import time
 
@@ -15,9 +16,11 @@ from blackbox_driver import (ADDRESS_FIELD, BAD_IP, BAD_PORT, BUTTON, CLOSED, LO
 
 
 def case_empty_address(s):
-    # The lookup of an empty name gives this machine's own address, where
-    # this port is open.
-    listener = open_listener()
+    # The lookup of an empty name gives one of this machine's own addresses,
+    # on each of which this port is open.
+    listener = socket.socket()
+    listener.bind(("0.0.0.0", 0))
+    listener.listen(8)
     port = str(listener.getsockname()[1])
     s.set_field(PORT_FIELD, port)
     s.typed_port = port
