@@ -1,9 +1,6 @@
 # Black-box tests of the built veldra.exe: real X input, results read from
 # the screen. They need the desktop and its keyboard focus to themselves.
-add_executable(probe blackbox/probe.cpp)
-target_compile_options(probe PRIVATE ${VELDRA_WARNINGS})
-target_link_options(probe PRIVATE ${VELDRA_LINK_OPTIONS})
-target_link_libraries(probe PRIVATE gdi32 psapi)
+include(${CMAKE_CURRENT_LIST_DIR}/probe.cmake)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
