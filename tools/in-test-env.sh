@@ -14,6 +14,8 @@ set -euo pipefail
 . "$root/tools/remote-host.sh"
 # shellcheck source=tools/wm-display.sh
 . "$root/tools/wm-display.sh"
+# shellcheck source=tools/name-server.sh
+. "$root/tools/name-server.sh"
 
 refuse_prefix_served_outside "$WINEPREFIX" "$VELDRA_WM_PREFIX" || exit 1
 # This mount namespace's own /tmp (see tools/in-namespace.sh): another
@@ -42,6 +44,7 @@ cleanup() {
   save_wineserver_cores
 }
 trap cleanup EXIT
+name_server_start
 remote_host_start
 start_xvfb
 

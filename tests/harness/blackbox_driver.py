@@ -112,11 +112,17 @@ class Session:
         self.env = None
         self.typed_port = "12000"
         self.others = []
+        # The tool's command-line arguments.
+        self.arguments = []
 
     # ------------------------------------------------------------ process
-    def start(self):
-        self.started = wine_start.Started([self.args.exe], env=self.env)
+    def start(self, before_window=None):
+        """Starts the tool and waits for its window; before_window(self), if
+        given, runs first (to answer what the tool shows before it)."""
+        self.started = wine_start.Started([self.args.exe, *self.arguments], env=self.env)
         self.process = self.started.process
+        if before_window is not None:
+            before_window(self)
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
             code, out = probe(self.args, "rect", CAPTION)
