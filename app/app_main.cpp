@@ -12,6 +12,8 @@
 #include "win/events.h"
 #include "win/win.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr int32_t ADDRESS_LABEL = 99;

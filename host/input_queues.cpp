@@ -2,6 +2,9 @@
 // the mouse state and window geometry, and the wake counters.
 #include "host/host_state.h"
 
+#include <atomic>
+#include <cstdint>
+
 host_state_record host_state;
 checked_lock object_lock;
 checked_lock key_queue_lock;

@@ -3,6 +3,7 @@
 #include "host/zerud32.h"
 #include "tests/win/win_fixtures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 

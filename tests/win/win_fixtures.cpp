@@ -2,6 +2,8 @@
 
 #include "host/zerud32.h"
 
+#include <cstdint>
+
 void create_main_screen(int32_t client_width, int32_t client_height, int32_t x, int32_t y,
                         const char* caption)
 {

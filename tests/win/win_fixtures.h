@@ -3,6 +3,7 @@
 
 #include "win/win.h"
 
+#include <cstdint>
 #include <string>
 
 // The first create_screen, with the frame added to the wanted client size.
