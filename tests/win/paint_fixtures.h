@@ -2,6 +2,7 @@
 // window into, paints on the GUI thread, the caret as the system reports it.
 #pragma once
 
+#include "tests/win/win_fixtures.h"
 #include "win/win.h"
 
 #include <cstdint>
@@ -86,15 +87,6 @@ pixel_mismatch compare_area(const canvas& picture, RECT area,
 
 // Prints a mismatch for a failing expectation.
 std::string describe(const pixel_mismatch& m);
-
-constexpr COLORREF BLACK = RGB(0, 0, 0);
-constexpr COLORREF GREY = RGB(128, 128, 128);
-constexpr COLORREF FACE = RGB(192, 192, 192);
-constexpr COLORREF LIGHT = RGB(224, 224, 224);
-constexpr COLORREF WHITE = RGB(255, 255, 255);
-constexpr COLORREF NAVY = RGB(0, 0, 128);
-// Stands for "not painted".
-constexpr COLORREF MAGENTA = RGB(255, 0, 255);
 
 RECT block(int x, int y, int w, int h);
 

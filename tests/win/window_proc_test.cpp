@@ -273,13 +273,7 @@ LRESULT CALLBACK run_on_gui_thread(int code, WPARAM wparam, LPARAM lparam)
 
 // The caret inverts the pixels it covers; with a long blink time it stays on
 // from ShowCaret until HideCaret.
-COLORREF client_pixel(int x, int y)
-{
-    HDC dc = GetDC(host_window());
-    COLORREF pixel = GetPixel(dc, x, y);
-    ReleaseDC(host_window(), dc);
-    return pixel;
-}
+constexpr COLORREF CARET_ON_FACE = RGB(255 - 192, 255 - 192, 255 - 192);
 
 bool window_has_focus()
 {
@@ -298,10 +292,10 @@ TEST(MainWindow, FocusChangesHideAndShowTheCaretAndModifiersFollowTheKeyState)
                                    GetWindowThreadProcessId(host_window(), nullptr));
     ASSERT_NE(hook, nullptr);
 
-    COLORREF plain = client_pixel(20, 22);
+    // The empty main screen, once painted, is the face colour there.
+    ASSERT_TRUE(client_pixel_becomes(20, 22, FACE));
     SendMessageA(host_window(), SHOW_CARET_MESSAGE, MAKEWPARAM(20, 20), 12);
-    COLORREF with_caret = client_pixel(20, 22);
-    EXPECT_NE(with_caret, plain);
+    EXPECT_TRUE(client_pixel_becomes(20, 22, CARET_ON_FACE));
     // Shift goes down while the window has the focus.
     post_key_down(VK_SHIFT);
     EXPECT_TRUE(codes_before_marker().empty());
@@ -311,16 +305,14 @@ TEST(MainWindow, FocusChangesHideAndShowTheCaretAndModifiersFollowTheKeyState)
     ShowWindow(other.window, SW_SHOW);
     SetForegroundWindow(other.window);
     ASSERT_TRUE(eventually([] { return !window_has_focus(); }));
-    sync_with_gui_thread();
-    EXPECT_EQ(client_pixel(20, 22), plain);
+    EXPECT_TRUE(client_pixel_becomes(20, 22, FACE));
     // Shift goes up and Ctrl down while the other window has the input.
     set_key_state_elsewhere(VK_SHIFT, false);
     set_key_state_elsewhere(VK_CONTROL, true);
 
     SetForegroundWindow(host_window());
     ASSERT_TRUE(eventually([] { return window_has_focus(); }));
-    sync_with_gui_thread();
-    EXPECT_EQ(client_pixel(20, 22), with_caret);
+    EXPECT_TRUE(client_pixel_becomes(20, 22, CARET_ON_FACE));
     // The Shift released while away no longer counts, the Ctrl held does.
     post_key_down(VK_TAB);
     set_key_state_elsewhere(VK_CONTROL, false);
