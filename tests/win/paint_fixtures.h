@@ -5,6 +5,8 @@
 #include "tests/win/win_fixtures.h"
 #include "win/win.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -46,8 +48,9 @@ void paint_into(HDC dc, RECT update);
 void stay_on_top();
 
 // Shows the window on top, lets it paint its whole client area and waits for
-// that.
-void show_and_paint_all();
+// that paint to be on the screen (its bottom-right client pixel, which no
+// case covers with an object, in the face colour).
+::testing::AssertionResult show_and_paint_all();
 // Paints what is invalid now and waits until that paint has ended.
 void paint_now();
 
