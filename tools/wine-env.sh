@@ -61,7 +61,9 @@ refuse_prefix_served_outside() {
 # every program it served where it stands, it leaves a core in its folder in
 # /tmp (see wineserver_cores).
 start_wineserver() {
-  (ulimit -c unlimited && exec wineserver -p10 </dev/null >/dev/null 2>&1)
+  # As large a core as this user may have: a user's hard limit can be lower
+  # (sudo -u gives 0), and asking for more would keep the server from starting.
+  (ulimit -c "$(ulimit -H -c)" && exec wineserver -p10 </dev/null >/dev/null 2>&1)
 }
 
 # The cores that crashed servers of the suite have left.
