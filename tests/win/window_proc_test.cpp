@@ -358,6 +358,17 @@ bool left_button_down()
     return left != 0;
 }
 
+// The press seen and handled: the loop counts the button as down already for
+// a move that carries it, which can come before the press message that takes
+// the capture.
+bool left_button_down_with_capture()
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(host_window(), nullptr), &info);
+    return left_button_down() && info.hwndCapture == host_window();
+}
+
 TEST(MainWindow, ButtonReleasedOutsideTheWindowAndCaptureLossCountAsReleases)
 {
     show_application_window();
@@ -369,7 +380,7 @@ TEST(MainWindow, ButtonReleasedOutsideTheWindowAndCaptureLossCountAsReleases)
 
     // A press inside, a move and the release outside: the window sees both.
     mouse_at(inside.x, inside.y, MOUSEEVENTF_LEFTDOWN);
-    ASSERT_TRUE(eventually(left_button_down));
+    ASSERT_TRUE(eventually(left_button_down_with_capture));
     // Here SendInput does not take the pointer out of the window while a
     // button is down; SetCursorPos moves it as a hand does. The desktop may
     // still replay the pointer's last position, so the move is repeated
@@ -388,7 +399,7 @@ TEST(MainWindow, ButtonReleasedOutsideTheWindowAndCaptureLossCountAsReleases)
     // The capture taken away while the button is down (as the system does for
     // a window that appears over it) releases the buttons and wakes.
     mouse_at(inside.x, inside.y, MOUSEEVENTF_LEFTDOWN);
-    ASSERT_TRUE(eventually(left_button_down));
+    ASSERT_TRUE(eventually(left_button_down_with_capture));
     take_mouse_wakes();
     SendMessageA(host_window(), WM_CANCELMODE, 0, 0);
     EXPECT_FALSE(left_button_down());
