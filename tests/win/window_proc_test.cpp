@@ -369,6 +369,19 @@ bool left_button_down_with_capture()
     return left_button_down() && info.hwndCapture == host_window();
 }
 
+// The left button as the GUI thread saw it when it had handled WM_CANCELMODE;
+// -1 before. Read there, because the system follows the capture's end with a
+// move, which reports the button still held down.
+std::atomic<int> left_after_cancel_mode{-1};
+
+LRESULT CALLBACK note_buttons_after_cancel_mode(int code, WPARAM wparam, LPARAM lparam)
+{
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lparam);
+    if (code == HC_ACTION && call->message == WM_CANCELMODE)
+        left_after_cancel_mode.store(left_button_down() ? 1 : 0);
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 TEST(MainWindow, ButtonReleasedOutsideTheWindowAndCaptureLossCountAsReleases)
 {
     show_application_window();
@@ -401,8 +414,12 @@ TEST(MainWindow, ButtonReleasedOutsideTheWindowAndCaptureLossCountAsReleases)
     mouse_at(inside.x, inside.y, MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(eventually(left_button_down_with_capture));
     take_mouse_wakes();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, note_buttons_after_cancel_mode, nullptr,
+                                   GetWindowThreadProcessId(host_window(), nullptr));
+    ASSERT_NE(hook, nullptr);
     SendMessageA(host_window(), WM_CANCELMODE, 0, 0);
-    EXPECT_FALSE(left_button_down());
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(left_after_cancel_mode.load(), 0);
     EXPECT_EQ(count_pending(WAKE_MOUSE), 1);
     mouse_at(inside.x, inside.y, MOUSEEVENTF_LEFTUP);
 }
