@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# install-deps.sh run|test: installs the Debian packages that ./run (run) or
-# the whole suite (test) needs, and says nothing when they are all there.
+# install-deps.sh [run|test]: installs the Debian packages that ./run (run) or
+# the whole suite (test, also without an argument) needs, and says nothing
+# when they are all there.
 # Holds on Debian 12 and 13: only names that both archives carry (the
 # unversioned clang, llvm and libclang-rt-dev follow each release's own
 # LLVM). Runs apt-get as root, or through sudo for any other user.
@@ -20,10 +21,10 @@ test_packages=("${run_packages[@]}" g++-mingw-w64-x86-64-posix wine64
                xdotool wmctrl openbox icewm fluxbox
                iproute2 util-linux vde2)
 
-case "${1:-}" in
+case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac
 
 # One dpkg-query for the whole list keeps the common case (all installed)
