@@ -63,7 +63,11 @@ refuse_prefix_served_outside() {
 start_wineserver() {
   # As large a core as this user may have: a user's hard limit can be lower
   # (sudo -u gives 0), and asking for more would keep the server from starting.
-  (ulimit -c "$(ulimit -H -c)" && exec wineserver -p10 </dev/null >/dev/null 2>&1)
+  # The server holds every socket of the programs it serves, both ends of
+  # each loopback connection: it gets all the open files the user may have,
+  # not a login's soft 1024, which tests side by side run past (WSAEMFILE).
+  (ulimit -c "$(ulimit -H -c)" && ulimit -n "$(ulimit -H -n)" &&
+    exec wineserver -p10 </dev/null >/dev/null 2>&1)
 }
 
 # The cores that crashed servers of the suite have left.
