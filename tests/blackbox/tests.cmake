@@ -23,5 +23,5 @@ add_blackbox_tests(blackbox virtual ${BLACKBOX_CASES})
 # The same cases and those that only a window manager brings about, on a
 # display with a real window manager and no virtual desktop, as ./run starts
 # the tool on a user's display (tools/wm-display.sh).
-add_blackbox_tests(blackbox_wm wm ${BLACKBOX_CASES} alt_space_menu alt_tab_cycle
-                   shift_held_on_focus fixed_size release_outside)
+add_blackbox_tests(blackbox_wm wm ${BLACKBOX_CASES} focus_at_start move minimise_and_restore
+                   fixed_size alt_space_menu alt_tab_cycle shift_held_on_focus release_outside)
