@@ -12,6 +12,7 @@
 #include "net/address_text.h"
 #include "net/net.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
