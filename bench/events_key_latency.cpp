@@ -9,6 +9,7 @@
 #include "win/win.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>

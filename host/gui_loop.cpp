@@ -8,6 +8,9 @@
 #include "net/net.h"
 #include "support/support.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace {
 
 constexpr int MAX_LOGGED_FORWARD_FAILURES = 100;

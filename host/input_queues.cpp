@@ -4,6 +4,9 @@
 #include "host/host_state.h"
 #include "host/mouse_presses.h"
 
+#include <atomic>
+#include <cstdint>
+
 host_state_record host_state;
 checked_lock object_lock;
 checked_lock key_queue_lock;

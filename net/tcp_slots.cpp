@@ -8,6 +8,9 @@
 #include "net/slot_numbers.h"
 #include "net/socket_errors.h"
 
+#include <atomic>
+#include <cstdint>
+
 static_assert(message_slot_of_connection(TCP_SLOT_COUNT - 1) < socket_slot_count);
 
 namespace {

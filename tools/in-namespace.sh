@@ -19,5 +19,14 @@ namespaces=(--net --pid --fork --kill-child --mount --mount-proc)
 if [ "$(id -u)" -eq 0 ]; then
   exec unshare "${namespaces[@]}" -- "$root/tools/in-test-env.sh" "$@"
 else
+  # The links to the remote test host are tap devices, which a user makes in
+  # a namespace of their own only where /dev/net/tun is open to all (0666, as
+  # udev leaves it on a standard Debian); without it they cannot be made.
+  if [ ! -r /dev/net/tun ] || [ ! -w /dev/net/tun ]; then
+    echo "/dev/net/tun is mode $(stat -c %a /dev/net/tun) here, not open to $(id -un):" \
+      "the suite's links to its remote test host need it (a standard Debian has it" \
+      "at 0666: sudo chmod 0666 /dev/net/tun), or run the suite as root" >&2
+    exit 1
+  fi
   exec unshare --user --map-root-user "${namespaces[@]}" -- "$root/tools/in-test-env.sh" "$@"
 fi

@@ -54,6 +54,8 @@ fi
 trap save_wineserver_cores EXIT
 
 if [ -z "$bare" ]; then
+  # shellcheck source=tools/name-server.sh
+  . "$root/tools/name-server.sh"
   # shellcheck source=tools/remote-host.sh
   . "$root/tools/remote-host.sh"
   # shellcheck source=tools/sessions.sh
@@ -63,6 +65,7 @@ if [ -z "$bare" ]; then
   if [ -f "$build_root/$tree/sessions.txt" ]; then
     read -r -a sessions <"$build_root/$tree/sessions.txt"
   fi
+  name_server_start
   remote_host_start
   start_sessions "$tree" "${sessions[@]}"
   export DISPLAY=$VELDRA_DISPLAY_desktop WINEPREFIX=$VELDRA_PREFIX_desktop

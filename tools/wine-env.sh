@@ -92,7 +92,13 @@ refuse_prefix_served_outside() {
 # every program it served where it stands, it leaves a core in its folder
 # (see wineserver_cores).
 start_wineserver() {
-  (ulimit -c unlimited && exec wineserver -p10 </dev/null >/dev/null 2>&1)
+  # As large a core as this user may have: a user's hard limit can be lower
+  # (sudo -u gives 0), and asking for more would keep the server from starting.
+  # The server holds every socket of the programs it serves, both ends of
+  # each loopback connection: it gets all the open files the user may have,
+  # not a login's soft 1024, which tests side by side run past (WSAEMFILE).
+  (ulimit -c "$(ulimit -H -c)" && ulimit -n "$(ulimit -H -n)" &&
+    exec wineserver -p10 </dev/null >/dev/null 2>&1)
 }
 
 # The cores that crashed servers have left in their folders, which Wine makes

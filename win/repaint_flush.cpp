@@ -4,6 +4,8 @@
 #include "host/zerud32.h"
 #include "win/win.h"
 
+#include <cstdint>
+
 void flush_repaints()
 {
     paint_done.store(repaint_count == 0 ? 1 : 0);

@@ -36,7 +36,8 @@ endfunction()
 set(BLACKBOX_FIXED_PORT_CASES ports)
 set(BLACKBOX_CASES open_and_refused silent_peer addresses ports editing_and_pressing close
     close_during_attempt remote trace_log instant_clicks presses_during_an_attempt
-    fast_clicks_on_test close_with_presses_queued fast_keys_after_a_click_while_busy)
+    fast_clicks_on_test close_with_presses_queued fast_keys_after_a_click_while_busy
+    empty_address press_log host_and_port command_line_refused command_line_help)
 add_blackbox_tests(blackbox virtual ${BLACKBOX_CASES})
 # The same cases and those that only a window manager brings about, on a
 # display with a real window manager and no virtual desktop, as ./run starts

@@ -114,11 +114,17 @@ class Session:
         self.env = None
         self.typed_port = "12000"
         self.others = []
+        # The tool's command-line arguments.
+        self.arguments = []
 
     # ------------------------------------------------------------ process
-    def start(self):
-        self.started = wine_start.Started([self.args.exe], env=self.env)
+    def start(self, before_window=None):
+        """Starts the tool and waits for its window; before_window(self), if
+        given, runs first (to answer what the tool shows before it)."""
+        self.started = wine_start.Started([self.args.exe, *self.arguments], env=self.env)
         self.process = self.started.process
+        if before_window is not None:
+            before_window(self)
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
             code, out = probe(self.args, "rect", CAPTION)
@@ -286,6 +292,14 @@ class Session:
             check(time.monotonic() < deadline, what)
             time.sleep(0.05)
 
+    def move_focus(self, to, *names):
+        """Presses keys that move the focus to the rectangle `to` and waits
+        until it shows there (the caret in a field, the dots on the button):
+        by then every key before them has been handled and painted."""
+        before = self.grab(to)
+        self.keys(*names)
+        self.wait_for_change(to, before, 3, f"{'+'.join(names)} did not move the focus there")
+
     # ------------------------------------------------------------ window manager
     def window_id(self):
         out = subprocess.run(["xdotool", "search", "--name", f"^{CAPTION}$"],
@@ -404,8 +418,7 @@ def address_after_typing(s, text):
     """What the address field shows once the text is typed into it and the
     focus has moved on (so that no caret is in the picture)."""
     s.type(text)
-    s.keys("Tab")
-    time.sleep(0.3)
+    s.move_focus(PORT_FIELD, "Tab")
     return s.grab(ADDRESS_FIELD)
 
 
