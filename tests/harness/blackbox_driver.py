@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The black-box driver of the built veldra.exe: drives it as a user would.
 
-The tool runs as its own process under Wine, either in the suite's virtual
-desktop or (--desktop wm) as a plain X window under a real window manager, as
-on a user's own display (tools/wm-display.sh makes that display and prefix);
+The tool runs as its own process under Wine, either in a virtual desktop
+(--desktop virtual) or as a plain X window under a real window manager
+(--desktop openbox, icewm or fluxbox), as on a user's own display; each is a
+session of the test environment, its own display and prefix
+(tools/sessions.sh), which the case runs in (tools/in-session.sh);
 input is real X keyboard and mouse events (xdotool), and results are read from
 the screen: the result line is compared pixel for pixel with a rendering of
 each expected text. Connections go to loopback listeners made here, inside
@@ -129,7 +131,11 @@ class Session:
             if code == 0 and out.split():
                 x, y, w, h = (int(v) for v in out.split())
                 self.client = (x, y, w, h)
-                break
+                # A window just created may not have its size yet (0 x 0 was
+                # seen on a busy machine): its size is the one it settles on.
+                if (w, h) == (300, 110):
+                    break
+                deadline = min(deadline, time.monotonic() + 5)
             if self.started.ended_unstarted():
                 self.process = self.started.process
                 continue
@@ -140,7 +146,7 @@ class Session:
         self.wait_for_result("", 10)
         # Other scripts (the input soak) drive a session with arguments of
         # their own, on the virtual desktop.
-        if getattr(self.args, "desktop", "virtual") == "wm":
+        if getattr(self.args, "desktop", "virtual") != "virtual":
             # The manager gives a new window the focus shortly after mapping it.
             own = self.window_id()
             deadline = time.monotonic() + 5
@@ -454,20 +460,24 @@ def run_session(session, name, body):
     return 0
 
 
+DESKTOPS = ("virtual", "openbox", "icewm", "fluxbox", "wm")
+
+
 def main(cases):
     """Runs the case named on the command line, from the dict of cases."""
     parser = argument_parser()
-    parser.add_argument("--desktop", choices=("virtual", "wm"), default="virtual")
+    parser.add_argument("--desktop", choices=DESKTOPS, default="virtual")
     parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()
-    if args.desktop == "wm":
-        # Every program started from here (Wine, xdotool, import) uses the
-        # display with the window manager and its prefix.
-        for name, value in (("DISPLAY", "VELDRA_WM_DISPLAY"), ("WINEPREFIX", "VELDRA_WM_PREFIX")):
-            if not os.environ.get(value):
-                print(f"FAILED: {value} is not set: run this in the test environment")
-                return 1
-            os.environ[name] = os.environ[value]
-        args.artifacts = os.path.join(args.artifacts, "wm")
+    # "wm" is the first window manager's older name.
+    args.desktop = "openbox" if args.desktop == "wm" else args.desktop
+    # Every program started from here (Wine, xdotool, import) uses the
+    # session's display and prefix, which tools/in-session.sh gave.
+    if os.environ.get("VELDRA_SESSION") != args.desktop:
+        print(f"FAILED: not in the session {args.desktop!r}: run this through"
+              f" tools/in-session.sh {args.desktop} in the test environment")
+        return 1
+    if args.desktop != "virtual":
+        args.artifacts = os.path.join(args.artifacts, args.desktop)
     os.makedirs(args.artifacts, exist_ok=True)
     return run_session(Session(args), args.case, cases[args.case])
