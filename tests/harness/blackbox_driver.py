@@ -274,16 +274,30 @@ class Session:
 
     def clear_result(self):
         """Edits the port field (retyping its last character), which clears
-        the result line."""
+        the result line, and moves the focus on to TEST once every key is
+        handled (see fill_fields)."""
         self.click(PORT_FIELD)
         self.keys("End", "BackSpace")
         self.type(self.typed_port[-1])
         self.wait_for_result("", 5)
+        self.move_focus(BUTTON, "Tab")
+
+    def fill_fields(self, address, port):
+        """Types the address and the port and moves the focus on to TEST,
+        waiting until it shows there. The tool takes a press before the keys
+        still queued, so a click made while typed keys wait (a busy machine)
+        would overtake them: the keys move the focus, and by the time it
+        shows on TEST every key before has been handled."""
+        self.set_field(ADDRESS_FIELD, address)
+        self.move_focus(PORT_FIELD, "Tab")
+        self.keys("End")
+        self.xdotool("key", "--delay", "10", "--repeat", "70", "BackSpace")
+        self.type(str(port))
+        self.typed_port = str(port)
+        self.move_focus(BUTTON, "Tab")
 
     def press_test(self, address, port):
-        self.set_field(ADDRESS_FIELD, address)
-        self.set_field(PORT_FIELD, str(port))
-        self.typed_port = str(port)
+        self.fill_fields(address, port)
         self.click(BUTTON)
 
     def wait_for_change(self, rect, before, timeout, what):
@@ -386,9 +400,7 @@ def remote_host():
 
 def timed_test(s, address, port, expected):
     """Presses TEST with a cleared result; the ms until the result is painted."""
-    s.set_field(ADDRESS_FIELD, address)
-    s.set_field(PORT_FIELD, str(port))
-    s.typed_port = str(port)
+    s.fill_fields(address, port)
     s.clear_result()
     elapsed = s.timed_click(BUTTON, RESULT)
     s.wait_for_result(expected, 1)
