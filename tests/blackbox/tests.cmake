@@ -32,8 +32,9 @@ function(add_blackbox_tests prefix desktop)
   use_session(${session} ${tests})
 endfunction()
 
-# The cases that listen on fixed loopback ports (1, 80, 65535).
-set(BLACKBOX_FIXED_PORT_CASES ports)
+# The cases that listen on fixed loopback ports (1, 80, 65535, and 12000, the
+# port field's preset).
+set(BLACKBOX_FIXED_PORT_CASES ports host_and_port command_line_refused)
 set(BLACKBOX_CASES open_and_refused silent_peer addresses ports editing_and_pressing close
     close_during_attempt remote trace_log instant_clicks presses_during_an_attempt
     fast_clicks_on_test close_with_presses_queued fast_keys_after_a_click_while_busy
