@@ -7,10 +7,14 @@
 // count, so that each answer changes the pixels, where the tool paints its
 // result line. Built with BARE_WINDOW, it is only the first: the baseline of
 // the program size benchmark (exe_size.py), the window without the connect.
+// Built with VELDRA_STEP_STAMPS (minimal_window_stamped), it time-stamps its
+// steps as the tool does, for press_steps.py.
 #if !BARE_WINDOW
 #include <winsock.h>
 #endif
 #include <windows.h>
+
+#include "support/step_stamps.h"
 
 #if !BARE_WINDOW
 #include <cstdio>
@@ -35,20 +39,25 @@ char verdict[64] = "";
 void start_connect(HWND window)
 {
     attempt = socket(AF_INET, SOCK_STREAM, 0);
+    STEP_STAMP(socket_opened);
     WSAAsyncSelect(attempt, window, SOCKET_MESSAGE, FD_CONNECT);
+    STEP_STAMP(events_enabled);
     sockaddr_in addr = {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = inet_addr(target_host);
     addr.sin_port = htons(static_cast<u_short>(target_port));
     connect(attempt, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    STEP_STAMP(connect_started);
 }
 
 void show_verdict(HWND window, bool open)
 {
     closesocket(attempt);
+    STEP_STAMP(close_done);
     attempt = INVALID_SOCKET;
     std::snprintf(verdict, sizeof verdict, "%s %d", open ? "PORT OUVERT" : "PORT FERME", ++verdicts);
     InvalidateRect(window, &VERDICT_RECT, FALSE);
+    STEP_STAMP(repaint_requested);
 }
 #endif
 
@@ -68,15 +77,18 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         }
 #endif
         EndPaint(window, &paint);
+        STEP_STAMP(paint_done);
         return 0;
     }
 #if !BARE_WINDOW
     if (message == WM_LBUTTONUP && target_port != 0 && attempt == INVALID_SOCKET) {
+        STEP_STAMP(release_seen);
         start_connect(window);
         return 0;
     }
     if (message == SOCKET_MESSAGE && WSAGETSELECTEVENT(lparam) == FD_CONNECT &&
         static_cast<SOCKET>(wparam) == attempt) {
+        STEP_STAMP(socket_message_seen);
         show_verdict(window, WSAGETSELECTERROR(lparam) == 0);
         return 0;
     }

@@ -2,6 +2,8 @@
 // the mouse state and window geometry, and the wake counters.
 #include "host/host_state.h"
 
+#include "support/step_stamps.h"
+
 host_state_record host_state;
 checked_lock object_lock;
 checked_lock key_queue_lock;
@@ -46,6 +48,7 @@ void post_key(int code)
     if (key_wakes_posted.load() == key_wakes_taken.load()) {
         key_wakes_posted.fetch_add(1);
         post_thread_message_until_sent(host_state.app_thread_id, WAKE_KEY);
+        STEP_STAMP(key_wake_posted);
     }
 }
 

@@ -14,6 +14,7 @@
 // which hands the fixed size, and the normal state, back to the manager.
 #include "host/host_state.h"
 
+#include "support/step_stamps.h"
 #include "win/win_host.h"
 
 namespace {
@@ -71,6 +72,7 @@ void paint(HWND window)
     HDC dc = BeginPaint(window, &ps);
     paint_window(dc, ps);
     EndPaint(window, &ps);
+    STEP_STAMP(paint_done);
 }
 
 // While a button is down over the window, the window holds the mouse
