@@ -4,12 +4,17 @@
 // to its end, beside a baseline in the same run: the same key fetched
 // straight from the key queue and the same field repainted, without the
 // event layer. Prints median and 90th percentile of each.
+// Built with the stamped layers (events_key_steps), it also prints, for the
+// typed keys, the median time of each step of a key since it was posted
+// (support/step_stamps.h), for the event layer and for the baseline.
 #include "bench/bench_timing.h"
 #include "host/zerud32.h"
+#include "support/step_stamps.h"
 #include "win/win.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,71 @@ constexpr DWORD PAINT_LIMIT_MS = 5000;
 constexpr int32_t SHORT_ID = 100;
 constexpr int32_t LONG_ID = 101;
 constexpr int32_t LONG_CAPACITY = 512;
+
+#ifdef VELDRA_STEP_STAMPS
+// Each step's times since the key was posted, by "name#n" (its n-th time).
+using step_times = std::map<std::string, std::vector<double>>;
+step_times layer_steps, baseline_steps;
+
+int32_t stamps_before = 0;
+double posted_at = 0;
+
+void start_steps()
+{
+    stamps_before = step_stamps_recorded();
+    posted_at = now_ms();
+}
+
+void collect_steps(step_times& into)
+{
+    std::map<int, int> seen;
+    double ticks_per_ms = 1000.0 * step_stamp_ticks_per_us();
+    for (int32_t i = stamps_before; i < step_stamps_recorded(); ++i) {
+        step_stamp stamp = step_stamp_at(i);
+        int step = static_cast<int>(stamp.step);
+        std::string label = std::string(STAMP_STEP_NAMES[step]) + "#" + std::to_string(++seen[step]);
+        into[label].push_back(static_cast<double>(stamp.counter) / ticks_per_ms - posted_at);
+    }
+}
+
+double median_of(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void report_steps(const char* label)
+{
+    std::printf("%s: each step's median time since the key was posted (ms)\n", label);
+    std::vector<std::pair<double, std::string>> order;
+    for (const auto& [name, times] : layer_steps)
+        order.push_back({median_of(times), name});
+    for (const auto& [name, times] : baseline_steps)
+        if (layer_steps.count(name) == 0)
+            order.push_back({median_of(times), name});
+    std::sort(order.begin(), order.end());
+    std::printf("  %-22s %16s %16s\n", "step", "get_event", "baseline");
+    for (const auto& [at, name] : order) {
+        auto cell = [&name](const step_times& steps) {
+            auto found = steps.find(name);
+            char text[32] = "               -";
+            if (found != steps.end())
+                std::snprintf(text, sizeof text, "%9.3f (%4zu)", median_of(found->second),
+                              found->second.size());
+            return std::string(text);
+        };
+        std::printf("  %-22s %16s %16s\n", name.c_str(), cell(layer_steps).c_str(),
+                    cell(baseline_steps).c_str());
+    }
+    layer_steps.clear();
+    baseline_steps.clear();
+}
+#define START_STEPS() start_steps()
+#define COLLECT_STEPS(into) collect_steps(into)
+#else
+#define START_STEPS() ((void)0)
+#define COLLECT_STEPS(into) ((void)0)
+#endif
 
 void post(UINT message, WPARAM wparam)
 {
@@ -54,6 +124,7 @@ void focus_on(int32_t id)
 // alternately, each ending in a kind 1 event.
 double typed_key_latency(int round)
 {
+    START_STEPS();
     double t0 = now_ms();
     if (round % 2 == 0)
         post(WM_CHAR, 'x');
@@ -63,6 +134,7 @@ double typed_key_latency(int round)
     get_event(&event);
     bool painted = flush_and_wait_for_paint();
     double t1 = now_ms();
+    COLLECT_STEPS(layer_steps);
     if (event.kind != EVENT_EDIT_CHANGED || !painted)
         std::printf("  unexpected: event kind %d, painted %d\n", event.kind, painted ? 1 : 0);
     return t1 - t0;
@@ -90,6 +162,7 @@ double jump_to_end_latency()
 // repainted, without editing or measuring.
 double baseline_latency(int32_t id, int round)
 {
+    START_STEPS();
     double t0 = now_ms();
     if (round % 2 == 0)
         post(WM_CHAR, 'x');
@@ -98,7 +171,9 @@ double baseline_latency(int32_t id, int round)
     get_key();
     request_object_repaint(*find_object(id));
     flush_and_wait_for_paint();
-    return now_ms() - t0;
+    double t1 = now_ms();
+    COLLECT_STEPS(baseline_steps);
+    return t1 - t0;
 }
 
 void report(const char* label, const std::vector<double>& layer,
@@ -127,6 +202,9 @@ void measure_typing(const char* label, int32_t id)
         }
     }
     report(label, layer, baseline);
+#ifdef VELDRA_STEP_STAMPS
+    report_steps(label);
+#endif
 }
 
 } // namespace
