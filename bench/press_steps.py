@@ -34,8 +34,7 @@ import x_display  # noqa: E402
 MINIMAL_CAPTION = "minimal window"
 MINIMAL_VERDICT = (90, 72, 200, 16)
 MINIMAL_CLICK = (0, 0, 300, 60)
-HOLD_S = 0.15
-VERDICT_LIMIT_S = 5
+STAMPS_LIMIT_S = 5
 # Pseudo-steps measured outside the program.
 RELEASE_SENT = "x: release sent"
 SCREEN_CHANGED = "x: verdict on screen"
@@ -93,19 +92,10 @@ def press(display, client, click, watched, stamps):
     """One held click on the click rectangle; returns the steps of the press
     as {label: seconds since the program saw the release}."""
     stamps.new_stamps()
-    display.move(client[0] + click[0] + click[2] // 2, client[1] + click[1] + click[3] // 2)
-    display.button(True)
-    time.sleep(HOLD_S)
-    screen_rect = (client[0] + watched[0], client[1] + watched[1], watched[2], watched[3])
-    display.drain()
-    before = display.pixels(screen_rect)
-    sent = display.button(False)
-    shown = display.wait_for_change(screen_rect, before, VERDICT_LIMIT_S)
-    if shown is None:
-        raise SystemExit("the verdict did not appear on the screen")
+    sent, shown = x_display.timed_press(display, client, click, watched)
     # The program writes its stamps when a paint ends: wait for the verdict's.
     collected = []
-    deadline = time.monotonic() + VERDICT_LIMIT_S
+    deadline = time.monotonic() + STAMPS_LIMIT_S
     while not verdict_painted([name for name, _, _ in collected]):
         if time.monotonic() > deadline:
             raise SystemExit("the program wrote no stamps for the press")

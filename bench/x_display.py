@@ -4,10 +4,7 @@ xdotool per press, and the screen's changes seen as they happen through the
 DAMAGE extension instead of looking at the screen every millisecond.
 
     display = XDisplay()
-    display.move(x, y); display.button(True)   # press, held
-    before = display.pixels(rect)
-    t0 = display.button(False)                 # release, its time
-    t1 = display.wait_for_change(rect, before, timeout_s)
+    sent, shown = timed_press(display, client, click, watched)
 
 Times are now() seconds (the raw monotonic clock, which Wine's performance
 counter under this Wine also reads), taken just after the request left for
@@ -146,3 +143,25 @@ class XDisplay:
             if left <= 0:
                 return None
             select.select([self.fd], [], [], left)
+
+
+HOLD_S = 0.15
+VERDICT_LIMIT_S = 5
+
+
+def timed_press(display, client, click, watched):
+    """A click held for a moment, as a hand makes it, on the middle of the
+    click rectangle of a client area at client (x, y, ...) on the screen;
+    returns the times at which the release was sent and the watched
+    rectangle (client coordinates) first showed other pixels."""
+    display.move(client[0] + click[0] + click[2] // 2, client[1] + click[1] + click[3] // 2)
+    display.button(True)
+    time.sleep(HOLD_S)
+    screen_rect = (client[0] + watched[0], client[1] + watched[1], watched[2], watched[3])
+    display.drain()
+    before = display.pixels(screen_rect)
+    sent = display.button(False)
+    shown = display.wait_for_change(screen_rect, before, VERDICT_LIMIT_S)
+    if shown is None:
+        raise SystemExit("the watched rectangle did not change after the release")
+    return sent, shown
