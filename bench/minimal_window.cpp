@@ -165,6 +165,7 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
 {
+    STEP_STAMP(process_started);
     int x = 100, y = 100;
     const char* caption = "minimal window";
 #if BARE_WINDOW
@@ -191,7 +192,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
     RegisterClassA(&wc);
     HWND window = CreateWindowExA(0, "C", caption, WS_OVERLAPPEDWINDOW, x, y, 308, 137,
                                   nullptr, nullptr, instance, nullptr);
+    STEP_STAMP(window_created);
     ShowWindow(window, show);
+    STEP_STAMP(window_shown);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);

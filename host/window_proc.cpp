@@ -208,6 +208,7 @@ void show_main_window()
         return;
     host_state.shown = 1;
     ShowWindow(host_state.window, host_state.show_command);
+    STEP_STAMP(window_shown);
     SetForegroundWindow(host_state.window);
 }
 

@@ -24,6 +24,12 @@ enum class stamp_step : uint8_t {
     socket_wake_taken,   // wait_for_input: WAKE_SOCKET consumed
     status_polled,       // TCP_status's select returned
     close_done,          // the connection's socket closed
+    // Start-up, on the way to the first painted form.
+    process_started,     // WinMain entered
+    gui_thread_started,  // the GUI thread runs
+    window_created,      // the main window exists
+    app_started,         // app_main is called
+    window_shown,        // ShowWindow of the main window returned
     // A key, on the way to its repaint.
     key_message_seen,    // GUI loop: a key-down or character message
     key_wake_posted,     // post_key posted WAKE_KEY
@@ -38,7 +44,8 @@ enum class stamp_step : uint8_t {
 constexpr const char* STAMP_STEP_NAMES[] = {
     "release_seen", "mouse_wake_taken", "press_event", "socket_opened", "socket_bound",
     "connect_started", "events_enabled", "socket_message_seen", "socket_wake_taken",
-    "status_polled", "close_done", "key_message_seen", "key_wake_posted",
+    "status_polled", "close_done", "process_started", "gui_thread_started", "window_created",
+    "app_started", "window_shown", "key_message_seen", "key_wake_posted",
     "key_wake_taken", "edit_applied", "repaint_requested", "paint_done"};
 static_assert(sizeof STAMP_STEP_NAMES / sizeof STAMP_STEP_NAMES[0] ==
               static_cast<int>(stamp_step::count));
