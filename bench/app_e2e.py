@@ -151,7 +151,7 @@ def start_once(probe, exe, caption):
         subprocess.run(["wine", probe, "launch", exe, caption], stdin=subprocess.DEVNULL,
                        stdout=out, stderr=subprocess.DEVNULL, check=True)
         out.seek(0)
-        ms, kib = out.read().split()
+        ms, kib = out.read().split()[:2]
     return float(ms), int(kib)
 
 

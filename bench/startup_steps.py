@@ -8,7 +8,8 @@ started in turn by the probe as app_e2e's start-up figure starts them (from
 process creation to the form's face grey seen on the screen). Each row is a
 step with its median time since WinMain was entered; the last rows are the
 probe's whole figure and the part before WinMain (the process's creation and
-loading, which the program's code does not reach).
+loading, which the program's code does not reach), from the probe's clock,
+which is the stamps' own.
 
 Usage: startup_steps.py --build BUILD_TREE [--starts N]
 """
@@ -38,8 +39,12 @@ def start_once(probe, exe, caption, stamps_path):
         subprocess.run(["wine", probe, "launch", exe, caption], stdin=subprocess.DEVNULL,
                        stdout=out, stderr=subprocess.DEVNULL, env=env, check=True)
         out.seek(0)
-        whole_ms = float(out.read().split()[0])
-    stamps = StampFile(stamps_path).new_stamps()
+        words = out.read().split()
+    whole_ms = float(words[0])
+    stamp_file = StampFile(stamps_path)
+    stamps = stamp_file.new_stamps()
+    # The probe's performance counter at CreateProcess: the same clock.
+    created = int(words[2]) / stamp_file.ticks_per_s
     started = next(t for name, _, t in stamps if name == "process_started")
     steps, seen = {}, {}
     for name, _, t in stamps:
@@ -47,9 +52,7 @@ def start_once(probe, exe, caption, stamps_path):
         label = f"{name}#{seen[name]}"
         steps.setdefault(label, (t - started) * 1000)
     steps[WHOLE] = whole_ms
-    first_paint = steps.get("paint_done#1")
-    if first_paint is not None:
-        steps[BEFORE] = whole_ms - first_paint
+    steps[BEFORE] = (started - created) * 1000
     return steps
 
 
