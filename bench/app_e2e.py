@@ -21,7 +21,7 @@ painted result is seen through DAMAGE as soon as the X server has it
 polled.
 
 Usage: app_e2e.py --build BUILD_TREE [--presses N] [--starts N] [--remote-presses N]
-                  [--remote-only]
+                  [--loopback-presses N] [--remote-only]
 """
 import argparse
 import os
@@ -92,14 +92,16 @@ def remote_verdicts(args, display, session):
     # Loopback first: what the two programs cost apart from the network.
     listener = blackbox_driver.open_listener()
     refusing, refused_port = blackbox_driver.refusing_port()
+    # Loopback, where the margin is smallest, gets the most presses.
     links = (("loopback", "127.0.0.1", "0",
-              (listener.getsockname()[1], refused_port)),
+              (listener.getsockname()[1], refused_port), args.loopback_presses),
              ("fast link", env["VELDRA_REMOTE_FAST_HOST"], env["VELDRA_REMOTE_FAST_RTT_MS"],
-              None),
-             ("slow link", env["VELDRA_REMOTE_HOST"], env["VELDRA_REMOTE_RTT_MS"], None))
+              None, args.remote_presses),
+             ("slow link", env["VELDRA_REMOTE_HOST"], env["VELDRA_REMOTE_RTT_MS"], None,
+              args.remote_presses))
     remote_ports = (int(env["VELDRA_REMOTE_OPEN_PORT"]), int(env["VELDRA_REMOTE_REFUSED_PORT"]))
     rows = []
-    for link, host, rtt, link_ports in links:
+    for link, host, rtt, link_ports, presses in links:
         open_port, closed_port = link_ports or remote_ports
         for kind, port, expected in (("open", open_port, blackbox_driver.OK),
                                      ("refused", closed_port, blackbox_driver.CLOSED)):
@@ -109,7 +111,7 @@ def remote_verdicts(args, display, session):
                 session.set_field(blackbox_driver.PORT_FIELD, str(port))
                 session.typed_port = str(port)
                 tool, bare = [], []
-                for _ in range(args.remote_presses):
+                for _ in range(presses):
                     session.clear_result()
                     tool.append(timed_click(display, session.client, blackbox_driver.BUTTON,
                                             blackbox_driver.RESULT))
@@ -122,14 +124,15 @@ def remote_verdicts(args, display, session):
     return rows
 
 
-def print_remote_verdicts(rows, presses):
-    print(f"press of TEST to verdict painted over the links, {presses} presses each (ms),"
-          " beside the minimal click-connect window program")
+def print_remote_verdicts(rows):
+    print("press of TEST to verdict painted, loopback and over the links (ms), beside the"
+          f" minimal click-connect window program; load average {os.getloadavg()[0]:.1f}")
     for link, kind, rtt, tool, bare in rows:
         t, b = statistics.median(tool), statistics.median(bare)
-        print(f"  {link:9s} (round trip {rtt:>3s} ms), {kind:7s} port: tool median {t:7.1f}  "
-              f"p90 {percentile(tool, 0.9):7.1f}   minimal median {b:7.1f}  "
-              f"p90 {percentile(bare, 0.9):7.1f}   tool - minimal {t - b:+6.1f}  ratio {t / b:.3f}"
+        print(f"  {link:9s} (round trip {rtt:>3s} ms), {kind:7s} port, {len(tool)} presses:"
+              f" tool median {t:7.2f}  "
+              f"p90 {percentile(tool, 0.9):7.2f}   minimal median {b:7.2f}  "
+              f"p90 {percentile(bare, 0.9):7.2f}   tool - minimal {t - b:+6.2f}  ratio {t / b:.3f}"
               f"  goal <= {REMOTE_GOAL}: {'met' if t <= REMOTE_GOAL * b else 'MISSED'}")
 
 
@@ -198,6 +201,7 @@ def main():
     parser.add_argument("--presses", type=int, default=40)
     parser.add_argument("--starts", type=int, default=25)
     parser.add_argument("--remote-presses", type=int, default=9)
+    parser.add_argument("--loopback-presses", type=int, default=25)
     parser.add_argument("--remote-only", action="store_true",
                         help="only the verdicts over the links to the remote test host")
     args = parser.parse_args()
@@ -214,7 +218,7 @@ def main():
             rows = remote_verdicts(args, display, session)
         finally:
             session.stop()
-        print_remote_verdicts(rows, args.remote_presses)
+        print_remote_verdicts(rows)
         return
 
     (minimal_times, minimal_sets), (tool_times, tool_sets) = startups(
@@ -267,7 +271,7 @@ def main():
           " switches")
     print(f"  minimal window:               {minimal_idle_ms:5.1f} ms  {minimal_idle_switches:4d}"
           " switches")
-    print_remote_verdicts(remote_rows, args.remote_presses)
+    print_remote_verdicts(remote_rows)
 
 
 if __name__ == "__main__":
