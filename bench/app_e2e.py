@@ -262,8 +262,12 @@ def main():
         print(f"  {name + ':':15s} median {statistics.median(times):7.1f}  p10 "
               f"{percentile(times, 0.1):7.1f}  p90 {percentile(times, 0.9):7.1f}  "
               f"{statistics.median(sets):6.0f} KiB")
+    # Each start beside the minimal program's start just before it: a pair
+    # meets nearly the same load.
+    paired = statistics.median(t / m for t, m in zip(tool_times, minimal_times))
     print(f"  ratio of the medians {tool_ms / minimal_ms:.3f}  goal <= 1.05: "
-          f"{'met' if tool_ms <= 1.05 * minimal_ms else 'MISSED'}")
+          f"{'met' if tool_ms <= 1.05 * minimal_ms else 'MISSED'};"
+          f"  median of the {len(tool_times)} paired ratios {paired:.3f}")
     print("idle for 5 s, after start-up: CPU time and context switches of all threads")
     print(f"  veldra.exe, focus in a field: {idle_ms:5.1f} ms  {idle_switches:4d} switches"
           " (the system's caret blinks)")
