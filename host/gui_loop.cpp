@@ -73,11 +73,15 @@ void handle_char(WPARAM character)
     post_key(static_cast<unsigned char>(oem));
 }
 
-void count_press(mouse_press_count& presses)
+// A button going down while the other was up starts a press; the second
+// button of a press adds none.
+bool starts_press(UINT message, WPARAM wparam)
 {
-    ++presses.count;
-    presses.x = mouse_state.x;
-    presses.y = mouse_state.y;
+    if (message == WM_LBUTTONDOWN)
+        return !(wparam & MK_RBUTTON);
+    if (message == WM_RBUTTONDOWN)
+        return !(wparam & MK_LBUTTON);
+    return false;
 }
 
 void handle_mouse(UINT message, WPARAM wparam, LPARAM lparam)
@@ -90,10 +94,8 @@ void handle_mouse(UINT message, WPARAM wparam, LPARAM lparam)
         mouse_state.left = (wparam & MK_LBUTTON) ? 1 : 0;
         mouse_state.right = (wparam & MK_RBUTTON) ? 1 : 0;
         mouse_state.middle = (wparam & MK_MBUTTON) ? 1 : 0;
-        if (message == WM_LBUTTONDOWN)
-            count_press(mouse_state.left_presses);
-        else if (message == WM_RBUTTONDOWN)
-            count_press(mouse_state.right_presses);
+        if (starts_press(message, wparam))
+            keep_mouse_press(message == WM_RBUTTONDOWN, mouse_state.x, mouse_state.y);
     }
     post_mouse_wake();
     // Every move restores the normal cursor, also after the hourglass.

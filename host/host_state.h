@@ -7,6 +7,7 @@
 // Results: create_main_window gives 1 or 0, gui_message_loop the quit code.
 #pragma once
 
+#include "host/mouse_presses.h"
 #include "host/zerud32.h"
 
 #include <atomic>
@@ -43,6 +44,11 @@ struct key_queue_record {
     std::atomic<int> codes[KEY_QUEUE_SIZE];
     std::atomic<int> write_index;
     std::atomic<int> read_index;
+    // Codes stored (GUI, with the write index) and taken (app, with the read
+    // index) since start-up; they wrap. A waiting mouse press is placed
+    // among the keys by them.
+    std::atomic<uint32_t> stored;
+    std::atomic<uint32_t> taken;
 };
 extern key_queue_record key_queue;
 extern checked_lock key_queue_lock;
@@ -55,15 +61,18 @@ extern std::atomic<uint32_t> key_wakes_taken;
 extern std::atomic<uint8_t> mouse_wakes_posted;
 extern std::atomic<uint8_t> mouse_wakes_taken;
 
-// Mouse state and window geometry, written by GUI and read by app, both only
+// Mouse state and window geometry, written by GUI and read by app (which also
+// empties the wheel notches and takes the presses it reported), all only
 // under mouse_lock.
 struct mouse_state_record {
     int16_t x, y;
     uint16_t left, middle, right;
     int16_t wheel_notches;
-    // Counted on every button-down message, so that a click whose release
-    // comes before the application looks is still seen.
-    mouse_press_count left_presses, right_presses;
+    // Every press, kept until the application takes it, so that a click
+    // whose release comes before the application looks, or that comes while
+    // it is busy, is still acted on. GUI appends (keep_mouse_press); app
+    // takes the oldest (take_mouse_press).
+    mouse_press_queue presses;
 };
 struct window_geometry_record {
     int32_t left, top, width, height;
@@ -79,6 +88,9 @@ int create_main_window();
 void post_key(int code);
 // Posts WAKE_MOUSE unless one is still pending.
 void post_mouse_wake();
+// Appends a press to mouse_state's queue; the caller holds mouse_lock.
+// GUI thread: it alone stores key codes, so the count it reads is exact.
+void keep_mouse_press(bool right, int16_t x, int16_t y);
 LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Posts (both parameters 0) are retried after a zero-millisecond sleep until

@@ -1,6 +1,8 @@
 // The channels from the GUI thread to the application thread: the key queue,
-// the mouse state and window geometry, and the wake counters.
+// the mouse state with its waiting presses, the window geometry, and the
+// wake counters.
 #include "host/host_state.h"
+#include "host/mouse_presses.h"
 
 #include "support/step_stamps.h"
 
@@ -44,6 +46,7 @@ void post_key(int code)
         // The code is stored before the index moves past it.
         key_queue.codes[write].store(code);
         key_queue.write_index.store(next);
+        key_queue.stored.fetch_add(1);
     }
     if (key_wakes_posted.load() == key_wakes_taken.load()) {
         key_wakes_posted.fetch_add(1);
@@ -72,6 +75,7 @@ int get_key()
     int read = key_queue.read_index.load();
     int code = key_queue.codes[read].load();
     key_queue.read_index.store(read + 1 == KEY_QUEUE_SIZE ? 0 : read + 1);
+    key_queue.taken.fetch_add(1);
     return code;
 }
 
@@ -90,11 +94,31 @@ void get_mouse_position(int* x, int* y)
     *y = mouse_state.y;
 }
 
-void get_mouse_presses(mouse_press_count* left, mouse_press_count* right)
+void keep_mouse_press(bool right, int16_t x, int16_t y)
+{
+    lock_assert_held(mouse_lock, "keep_mouse_press() needs mouse_lock");
+    mouse_press_queue& presses = mouse_state.presses;
+    queue_mouse_press(presses, {right ? 1 : 0, x, y, presses.count != 0 ? 1 : 0,
+                                key_queue.stored.load()});
+}
+
+void get_mouse_sample(mouse_sample* sample)
 {
     lock_scope guard(mouse_lock);
-    *left = mouse_state.left_presses;
-    *right = mouse_state.right_presses;
+    const mouse_press_queue& presses = mouse_state.presses;
+    sample->left = mouse_state.left;
+    sample->right = mouse_state.right;
+    sample->x = mouse_state.x;
+    sample->y = mouse_state.y;
+    sample->queued_presses = presses.count;
+    sample->oldest_press = presses.count != 0 ? oldest_mouse_press(presses) : mouse_press{};
+    sample->keys_taken = key_queue.taken.load();
+}
+
+void take_mouse_press()
+{
+    lock_scope guard(mouse_lock);
+    drop_oldest_mouse_press(mouse_state.presses);
 }
 
 void take_wheel_steps(int* steps)

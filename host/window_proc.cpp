@@ -9,9 +9,11 @@
 // Fixed size under a window manager: on a user's own X display the manager,
 // not the system, sizes the frame (maximize, a drag of the frame), whatever
 // the tracking sizes say. The window refuses every new size it is asked to
-// take, and when the request came from outside (the manager, or a maximize
-// that is ignored) it asks for its own size again once the request is done,
-// which hands the fixed size, and the normal state, back to the manager.
+// take, and the move that comes with it: a manager that maximizes in steps
+// first stretches the frame to the screen's top and bottom, and a drag of
+// the top or left edge moves the origin. Once such a request (or a maximize
+// that is ignored) is done, the window asks for its own place and size
+// again, which hands them, and the normal state, back to the manager.
 #include "host/host_state.h"
 
 #include "support/step_stamps.h"
@@ -31,7 +33,8 @@ void give_back_size_later(HWND window)
     post_window_message_until_sent(window, GIVE_BACK_SIZE);
 }
 
-// Refuses a new size; returns true when one was asked for.
+// Refuses a new size and the move that comes with it; returns true when one
+// was asked for.
 bool keep_fixed_size(WINDOWPOS* pos)
 {
     if ((pos->flags & SWP_NOSIZE) || IsIconic(pos->hwnd))
@@ -42,6 +45,7 @@ bool keep_fixed_size(WINDOWPOS* pos)
         return false;
     pos->cx = width;
     pos->cy = height;
+    pos->flags |= SWP_NOMOVE;
     return true;
 }
 
@@ -175,7 +179,7 @@ LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case GIVE_BACK_SIZE:
         give_back_pending = false;
         // Setting the window's own position again makes the system tell the
-        // manager the size and the state it has.
+        // manager the place, the size and the state it has.
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         return 0;

@@ -49,8 +49,10 @@ int key_available();
 int get_key();
 void get_mouse_buttons(int* left, int* middle, int* right);
 void get_mouse_position(int* x, int* y);
-// The left and right presses counted so far, with where the last went down.
-void get_mouse_presses(mouse_press_count* left, mouse_press_count* right);
+// Buttons, pointer and the presses that wait, all from one moment.
+void get_mouse_sample(mouse_sample* sample);
+// Removes the oldest waiting press, once it has been reported.
+void take_mouse_press();
 void take_wheel_steps(int* steps);
 void get_window_geometry(int* left, int* top, int* width, int* height);
 // Reads and clears the flag that a size notification set.

@@ -9,8 +9,10 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Creates the prefix when missing and gives it Wine's own fonts. With
 # "desktop", a virtual desktop becomes the prefix's default desktop, so that
-# windows get a frame and the keyboard focus on a bare X display. Needs a
-# running X display.
+# windows get a frame and the keyboard focus on a bare X display. Without it
+# the windows are plain X windows that the user's window manager frames, and
+# the prefix takes the focus setting below, also when it was made before.
+# Needs a running X display.
 ensure_wine_prefix() {
   # This Wine does not find the faces of fonts-wine ("MS Sans Serif",
   # "Courier", Marlett for the caption buttons) where the package puts them;
@@ -21,17 +23,42 @@ ensure_wine_prefix() {
     mkdir -p "$fonts"
     cp /usr/share/wine/fonts/* "$fonts/"
   fi
-  [ -f "$WINEPREFIX/.veldra-ready" ] && return 0
+  if [ -f "$WINEPREFIX/.veldra-ready" ]; then
+    [ "${1:-}" = desktop ] || prefix_takes_focus_directly && return 0
+    # A prefix made before the setting: ending its server saves it.
+    take_focus_directly || return 1
+    stop_wineserver
+    return 0
+  fi
   echo "Creating the Wine prefix $WINEPREFIX (once)"
   wineboot -i >/dev/null 2>&1 || true
   if [ "${1:-}" = desktop ]; then
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 640x480 /f >/dev/null 2>&1
+  else
+    take_focus_directly
   fi
   # The desktop that creation started is not the virtual one: end the
   # prefix's processes (all started here), so that the next start makes it.
   stop_wineserver
   touch "$WINEPREFIX/.veldra-ready"
+}
+
+# By default Wine's windows tell the window manager that they take no input
+# and wait for its WM_TAKE_FOCUS; IceWM never sends that to a new window when
+# no other had the focus, and fluxbox not always, so keys typed right after
+# the start were lost until a click. With UseTakeFocus off the windows take
+# the input themselves and every manager focuses the new window.
+take_focus_directly() {
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f >/dev/null 2>&1 ||
+    { echo "could not set UseTakeFocus in $WINEPREFIX" >&2; return 1; }
+}
+
+# Whether the prefix's saved registry has that setting.
+prefix_takes_focus_directly() {
+  awk '/^\[/ { in_key = ($0 ~ /^\[Software\\\\Wine\\\\X11 Driver\]/) }
+       in_key && $0 == "\"UseTakeFocus\"=\"N\"" { found = 1 }
+       END { exit !found }' "$WINEPREFIX/user.reg" 2>/dev/null
 }
 
 # refuse_prefix_served_outside PREFIX...: fails, saying so, when a wineserver

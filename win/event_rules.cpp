@@ -59,53 +59,54 @@ char hotkey_letter(int code)
 
 namespace {
 
-// From here on, only presses counted after this sample are new.
-void take_press_counts(mouse_memory& memory, const mouse_sample& sample)
+// Stores the pointer position; true when it moved.
+bool note_position(mouse_memory& memory, const mouse_sample& sample)
 {
-    memory.noted_left_presses = sample.left_presses.count;
-    memory.noted_right_presses = sample.right_presses.count;
+    if (sample.x == memory.x && sample.y == memory.y)
+        return false;
+    memory.x = sample.x;
+    memory.y = sample.y;
+    return true;
+}
+
+// Whether the oldest waiting press may be reported before the queued keys.
+bool press_due(const mouse_sample& sample)
+{
+    const mouse_press& press = sample.oldest_press;
+    return press.waits_for_keys == 0 ||
+           static_cast<int32_t>(sample.keys_taken - press.keys_before) >= 0;
 }
 
 } // namespace
 
-void note_mouse_presses(mouse_memory& memory, const mouse_sample& sample, int previous_code)
-{
-    if (previous_code != RAW_RELEASE && previous_code != RAW_DRAG)
-        take_press_counts(memory, sample);
-}
-
-int mouse_report(mouse_memory& memory, const mouse_sample& sample)
+mouse_report_result mouse_report(mouse_memory& memory, const mouse_sample& sample)
 {
     bool down = sample.left != 0 || sample.right != 0;
-    bool was_down = memory.was_down != 0;
-    if (sample.x != memory.x || sample.y != memory.y) {
-        memory.x = sample.x;
-        memory.y = sample.y;
-        if (was_down && down)
-            return RAW_DRAG;
+    if (memory.was_down != 0) {
+        bool moved = note_position(memory, sample);
+        // A press that waits went down after the reported one had ended.
+        if (sample.queued_presses != 0 || !down) {
+            memory.was_down = 0;
+            return {RAW_RELEASE, false};
+        }
+        return {moved ? RAW_DRAG : 0, false};
     }
-    if (!was_down && down) {
-        // This press is reported; its count must not report it again.
-        take_press_counts(memory, sample);
-        memory.was_down = 1;
-        return sample.left != 0 ? RAW_PRESS_LEFT : RAW_PRESS_RIGHT;
-    }
-    if (!was_down) {
-        // Pressed and released again since the fetch began.
-        bool left = sample.left_presses.count != memory.noted_left_presses;
-        bool right = sample.right_presses.count != memory.noted_right_presses;
-        if (!left && !right)
-            return 0;
-        const mouse_press_count& press = left ? sample.left_presses : sample.right_presses;
-        take_press_counts(memory, sample);
+    if (sample.queued_presses != 0) {
+        // Its button may be the one held now: the keys come first.
+        if (!press_due(sample))
+            return {0, false};
+        const mouse_press& press = sample.oldest_press;
         memory.x = press.x;
         memory.y = press.y;
         memory.was_down = 1;
-        return left ? RAW_PRESS_LEFT : RAW_PRESS_RIGHT;
+        // The newest press may be one that is still held, with both buttons
+        // down by now: then it is a left press.
+        bool held_left = sample.queued_presses == 1 && sample.left != 0;
+        return {press.right != 0 && !held_left ? RAW_PRESS_RIGHT : RAW_PRESS_LEFT, true};
     }
-    if (!down) {
-        memory.was_down = 0;
-        return RAW_RELEASE;
-    }
-    return 0;
+    note_position(memory, sample);
+    if (!down)
+        return {0, false};
+    memory.was_down = 1;
+    return {sample.left != 0 ? RAW_PRESS_LEFT : RAW_PRESS_RIGHT, false};
 }

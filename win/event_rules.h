@@ -29,33 +29,31 @@ int32_t function_key_value(int code);
 // 'A'..'Z' for KEY_ALT_A..KEY_ALT_Z, 0 for every other code.
 char hotkey_letter(int code);
 
-// The mouse as the raw fetch reads it.
-struct mouse_sample {
-    int32_t left, right;
-    int32_t x, y;
-    mouse_press_count left_presses, right_presses;
-};
-
-// What the raw fetch last reported about the mouse.
+// What the raw fetch last reported about the mouse (mouse_sample, the look
+// it compares, is the host's).
 struct mouse_memory {
     int32_t x, y;
     // A button was down at the last reported press or release.
     int32_t was_down;
-    // The press counts when the current fetch began.
-    uint32_t noted_left_presses, noted_right_presses;
 };
 
-// Called at the start of each fetch with the code that the last fetch
-// returned. The presses counted so far are taken as seen, so that a click
-// made while the application was busy with that code is not reported. After
-// RAW_RELEASE or RAW_DRAG the counts are kept: callers fetch again at once
-// after those codes, so a press counted meanwhile is a new click.
-void note_mouse_presses(mouse_memory& memory, const mouse_sample& sample, int previous_code);
+struct mouse_report_result {
+    // The raw code, or 0 when the mouse gives none.
+    int code;
+    // The code reports the sample's oldest waiting press: the caller takes
+    // it from the queue.
+    bool press_taken;
+};
 
-// The raw code for the current buttons and pointer position, or 0 when the
-// mouse gives none: a drag (moved while held), a press, a release. Stores a
-// new position even when it reports nothing. A press counted since the fetch
-// began whose button is already up again is reported as a press where it went
-// down; the release follows at the next report. The middle button plays no
+// The raw code for a look at the mouse: a press, a release, a drag (moved
+// while held). Every waiting press is reported, oldest first and where it
+// went down, also when its button is up again (its release then follows),
+// so that presses made while the application was busy are acted on in
+// order. A press that another one follows has been released. A press that
+// found others waiting is reported only once the keys queued before it are
+// taken (until then the mouse gives no code and the caller takes a key). A
+// button seen down with no press waiting (the queue was full, or the press
+// began outside the window) is reported as a press at the pointer. Stores a
+// new position even when it reports nothing. The middle button plays no
 // part.
-int mouse_report(mouse_memory& memory, const mouse_sample& sample);
+mouse_report_result mouse_report(mouse_memory& memory, const mouse_sample& sample);

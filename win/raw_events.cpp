@@ -1,10 +1,12 @@
 // fetch_raw_event: the one place where the form layer waits for input. It
 // compares the mouse state with what it reported last and derives presses,
 // drags and releases, then looks at the wheel, the window size and the key
-// queue, in that order. The GUI loop also counts presses, so that a click
-// whose button is up again before this thread looks still counts, as long as
-// it came while the fetch waited. The cursor has its normal shape while the fetch
-// waits and the wait shape from its return until the next fetch.
+// queue, in that order. The GUI loop keeps every press until it is reported,
+// so that a click whose button is up again before this thread looks, or that
+// came while the application was busy between two fetches, still counts, in
+// order and before the keys already queued. The cursor has its normal shape
+// while the fetch waits and the wait shape from its return until the next
+// fetch.
 #include "host/zerud32.h"
 #include "win/event_rules.h"
 #include "win/events.h"
@@ -18,25 +20,24 @@ namespace {
 
 // App only.
 mouse_memory reported_mouse = {};
-int last_returned_code = 0;
 
 int busy_return(int code)
 {
     set_busy_cursor(1);
-    last_returned_code = code;
     return code;
 }
 
-mouse_sample read_mouse()
+// The raw code the mouse gives now, 0 for none; a press it reports leaves
+// the queue. Only this thread takes presses, so the oldest one is still the
+// one looked at.
+int mouse_code()
 {
     mouse_sample sample = {};
-    // The counts first: a press that lands between the reads then shows as
-    // a held button, never as a count without its button.
-    get_mouse_presses(&sample.left_presses, &sample.right_presses);
-    int middle = 0;
-    get_mouse_buttons(&sample.left, &middle, &sample.right);
-    get_mouse_position(&sample.x, &sample.y);
-    return sample;
+    get_mouse_sample(&sample);
+    mouse_report_result report = mouse_report(reported_mouse, sample);
+    if (report.press_taken)
+        take_mouse_press();
+    return report.code;
 }
 
 bool mouse_buttons_down()
@@ -87,12 +88,11 @@ void last_reported_position(int32_t* x, int32_t* y)
 
 int fetch_raw_event()
 {
-    note_mouse_presses(reported_mouse, read_mouse(), last_returned_code);
     set_busy_cursor(0);
     flush_repaints();
     release_pressed_buttons();
     for (;;) {
-        int code = mouse_report(reported_mouse, read_mouse());
+        int code = mouse_code();
         if (code == RAW_PRESS_LEFT || code == RAW_PRESS_RIGHT)
             last_wheel_steps = 0;
         if (code != 0)

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The shipped program's file: it loads no DLL beyond the system's, carries
 its resources (the window icon 1000, the manifest, the version information)
-and no symbols."""
+and no symbols, and nothing that differs between two builds of the same
+source: no link time stamp and no path of the source or the build folder."""
 import argparse
 import re
+import struct
 import subprocess
 import sys
 
@@ -18,13 +20,45 @@ def output(*command):
     return subprocess.run(command, capture_output=True, text=True).stdout
 
 
+def pe_time_stamp(image):
+    """TimeDateStamp of the COFF header, which follows the "PE\\0\\0" signature
+    that the DOS header's e_lfanew points at."""
+    (pe_offset,) = struct.unpack_from("<I", image, 0x3C)
+    if image[pe_offset:pe_offset + 4] != b"PE\0\0":
+        return None
+    (stamp,) = struct.unpack_from("<I", image, pe_offset + 8)
+    return stamp
+
+
+def folder_traces(image, folders):
+    """The folders whose path the file holds, as bytes or as UTF-16 text."""
+    found = []
+    for folder in folders:
+        path = folder.rstrip("/")
+        if any(path.encode(codec) in image for codec in ("utf-8", "utf-16-le")):
+            found.append(path)
+    return found
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--objdump", required=True)
     parser.add_argument("--windres", required=True)
+    parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--build-dir", required=True)
     args = parser.parse_args()
     failures = []
+    with open(args.exe, "rb") as exe:
+        image = exe.read()
+
+    stamp = pe_time_stamp(image)
+    if stamp is None:
+        failures.append("no PE header found")
+    elif stamp != 0:
+        failures.append(f"the PE header carries a link time stamp: {stamp:#x}")
+    for path in folder_traces(image, [args.source_dir, args.build_dir]):
+        failures.append(f"the program holds the path {path}")
 
     dlls = {name.lower() for name in re.findall(r"DLL Name: (\S+)", output(args.objdump, "-p", args.exe))}
     if not dlls:

@@ -1,8 +1,9 @@
 // A small Windows program that the black-box suite runs beside the tool,
 // under the same Wine desktop, for what X cannot tell about Windows windows:
-//   probe rect CAPTION            prints the client area of the top-level
-//                                 window with that caption as "x y w h" in
-//                                 desktop coordinates (exit 1 if none)
+//   probe rect CAPTION            prints the client area of the shown
+//                                 top-level window with that caption as
+//                                 "x y w h" in desktop coordinates (exit 1 if
+//                                 none)
 //   probe cover CAPTION           covers that client area with a magenta
 //                                 window for a moment, so that the tool must
 //                                 repaint it
@@ -32,8 +33,9 @@ namespace {
 
 bool client_rect(const char* caption, RECT* rect)
 {
+    // The tool captions its window before it sizes it, and shows it last.
     HWND window = FindWindowA("C", caption);
-    if (window == nullptr)
+    if (window == nullptr || !IsWindowVisible(window))
         return false;
     GetClientRect(window, rect);
     POINT origin = {0, 0};

@@ -1,9 +1,6 @@
 # Black-box tests of the built veldra.exe: real X input, results read from
 # the screen. They need the desktop and its keyboard focus to themselves.
-add_executable(probe blackbox/probe.cpp)
-target_compile_options(probe PRIVATE ${VELDRA_WARNINGS})
-target_link_options(probe PRIVATE ${VELDRA_LINK_OPTIONS})
-target_link_libraries(probe PRIVATE gdi32 psapi)
+include(${CMAKE_CURRENT_LIST_DIR}/probe.cmake)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -20,10 +17,11 @@ function(add_blackbox_tests prefix desktop)
 endfunction()
 
 set(BLACKBOX_CASES open_and_refused silent_peer addresses ports editing_and_pressing close
-    close_during_attempt remote trace_log instant_clicks)
+    close_during_attempt remote trace_log instant_clicks presses_during_an_attempt
+    fast_clicks_on_test close_with_presses_queued fast_keys_after_a_click_while_busy)
 add_blackbox_tests(blackbox virtual ${BLACKBOX_CASES})
 # The same cases and those that only a window manager brings about, on a
 # display with a real window manager and no virtual desktop, as ./run starts
 # the tool on a user's display (tools/wm-display.sh).
-add_blackbox_tests(blackbox_wm wm ${BLACKBOX_CASES} alt_space_menu alt_tab_cycle
-                   shift_held_on_focus fixed_size release_outside)
+add_blackbox_tests(blackbox_wm wm ${BLACKBOX_CASES} focus_at_start move minimise_and_restore
+                   fixed_size alt_space_menu alt_tab_cycle shift_held_on_focus release_outside)

@@ -386,24 +386,54 @@ TEST(GetEvent, EnterOnAButtonWaitsForItsPaintAndStaysPressedUntilTheMouseIsUp)
     EXPECT_FALSE(button_pressed(1000));
 }
 
-TEST(GetEvent, ClickWhileBusyIsNotSeenAndKeysArriveInOrder)
+// Everything here comes while the application is busy (no get_event runs):
+// a key, an instant click into a field, more keys, an instant click on a
+// button and a held right click on another. The first press goes before the
+// key queued before it, which then lands in the clicked field with the keys
+// typed after the click; the later presses keep their place behind those
+// keys, in order.
+TEST(GetEvent, ClicksWhileBusyAreActedOnInOrderAndTheKeysLandWhereTheyWereAimed)
 {
     create_dispatch_form();
+    set_field(101, "abcdef", 0);
     focus_on(100);
+    const win_object& field = *find_object(101);
+    RECT field_rect = object_client_rect(101);
     RECT go = object_client_rect(1000);
+    RECT stop = object_client_rect(1001);
+    type_text("q");
+    // Just right of the boundary after "ab": the cursor goes to 2.
+    int x = field_rect.left + 4 + text_width(field, "ab") + 1;
+    post_mouse(WM_LBUTTONDOWN, MK_LBUTTON, x, field_rect.top + 3);
+    post_mouse(WM_LBUTTONUP, 0, x, field_rect.top + 3);
+    type_text("xy");
     post_mouse(WM_LBUTTONDOWN, MK_LBUTTON, go.left + 5, go.top + 5);
     post_mouse(WM_LBUTTONUP, 0, go.left + 5, go.top + 5);
-    type_text("xyz");
-    wait_for_queued_key();
+    post_mouse(WM_RBUTTONDOWN, MK_RBUTTON, stop.left + 5, stop.top + 5);
+    post_mouse(WM_MOUSEMOVE, MK_RBUTTON, stop.left + 9, stop.top + 6);
+    post_mouse(WM_RBUTTONUP, 0, stop.left + 9, stop.top + 6);
+    // The pointer leaves; the presses count where they went down.
+    post_mouse(WM_MOUSEMOVE, 0, 1, 1);
     post_marker();
+    // Everything up to the move has reached the GUI loop before the first
+    // look.
+    ASSERT_TRUE(eventually([] {
+        mouse_sample sample = {};
+        get_mouse_sample(&sample);
+        return sample.queued_presses == 3 && sample.x == 1;
+    }));
+    EXPECT_EQ(describe(next_event()), describe(EVENT_FOCUS, 101, 0));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(describe(next_event()), describe(EVENT_EDIT_CHANGED, 100, 0));
+        EXPECT_EQ(describe(next_event()), describe(EVENT_EDIT_CHANGED, 101, 0));
+    EXPECT_EQ(describe(next_event()), describe(EVENT_BUTTON_PRESSED, 1000, 0));
+    EXPECT_EQ(describe(next_event()), describe(EVENT_BUTTON_PRESSED, 1001, 0));
     expect_marker_next();
-    EXPECT_EQ(field_content(100), "xyz");
-    EXPECT_EQ(top_screen->focus->id, 100);
+    EXPECT_EQ(field_content(101), "abqxycdef");
+    EXPECT_EQ(field_content(100), "");
+    EXPECT_EQ(top_screen->focus->id, 1001);
     EXPECT_FALSE(button_pressed(1000));
+    EXPECT_FALSE(button_pressed(1001));
 }
-
 
 TEST(GetEvent, NormalCursorWhileWaitingAndWaitCursorAfterwards)
 {

@@ -62,9 +62,11 @@ TEST(RawFetch, MouseChangesAreReportedOnceInOrderOfTheirState)
               codes{RAW_PRESS_LEFT});
     EXPECT_EQ(raw_codes_for({{WM_LBUTTONUP, 0, 12, 12}, {WM_RBUTTONUP, 0, 12, 12}}),
               codes{RAW_RELEASE});
-    // A press and release between two fetches are not seen.
-    EXPECT_EQ(raw_codes_for({{WM_LBUTTONDOWN, MK_LBUTTON, 20, 20}, {WM_LBUTTONUP, 0, 20, 20}}),
-              codes{});
+    // A press and release between two fetches are both reported, and so is
+    // every press that follows them.
+    EXPECT_EQ(raw_codes_for({{WM_LBUTTONDOWN, MK_LBUTTON, 20, 20}, {WM_LBUTTONUP, 0, 20, 20},
+                             {WM_RBUTTONDOWN, MK_RBUTTON, 21, 21}, {WM_RBUTTONUP, 0, 21, 21}}),
+              (codes{RAW_PRESS_LEFT, RAW_RELEASE, RAW_PRESS_RIGHT, RAW_RELEASE}));
 }
 
 TEST(RawFetch, MouseOvertakesQueuedKeysAndWheelNotchesAreSummed)

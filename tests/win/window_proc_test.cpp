@@ -192,8 +192,23 @@ TEST(MainWindow, SystemCommandsAndMovesKeepTheSize)
         if (in_move_size_loop(host_window()))
             post_key_down(VK_ESCAPE);
     }
-    // Every sizing query answers with the fixed size.
-    MoveWindow(host_window(), 50, 60, 400, 300, TRUE);
+    // A request for another size is refused whole, with the move that comes
+    // with it (a manager that maximizes in steps first stretches the frame
+    // to the screen's top and bottom).
+    const RECT before = window_rect();
+    const RECT requests[] = {{before.left, 0, before.right, 768}, {50, 60, 450, 360}};
+    for (const RECT& request : requests) {
+        MoveWindow(host_window(), request.left, request.top, request.right - request.left,
+                   request.bottom - request.top, TRUE);
+        sync_with_gui_thread();
+        RECT after = window_rect();
+        EXPECT_TRUE(EqualRect(&before, &after))
+            << "asked for " << request.left << "," << request.top << ", now at " << after.left
+            << "," << after.top << " " << after.right - after.left << " x "
+            << after.bottom - after.top;
+    }
+    // At the fixed size a move is a move.
+    MoveWindow(host_window(), 50, 60, before.right - before.left, before.bottom - before.top, TRUE);
     RECT moved = window_rect();
     EXPECT_EQ(moved.left, 50);
     EXPECT_EQ(moved.top, 60);
