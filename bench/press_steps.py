@@ -20,7 +20,6 @@ import argparse
 import collections
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -29,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "harness"))
 sys.path.insert(0, HERE)
 import blackbox_driver  # noqa: E402
+import wine_start  # noqa: E402
 import x_display  # noqa: E402
 
 MINIMAL_CAPTION = "minimal window"
@@ -69,10 +69,10 @@ class StampFile:
 
 def start_program(argv, env, caption):
     """A stamped program and its client area on the desktop."""
-    started = blackbox_driver.wine_start.Started(argv, env=env)
+    started = wine_start.Started(argv, env=env)
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
-        code, out = blackbox_driver.wine_start.run([ARGS.probe, "rect", caption])
+        code, out = wine_start.run([ARGS.probe, "rect", caption])
         if code == 0 and out.split():
             return started, tuple(int(v) for v in out.split())
         started.ended_unstarted()
