@@ -11,6 +11,7 @@
 #include "win/win.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 

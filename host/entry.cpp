@@ -11,6 +11,8 @@
 
 #include <process.h>
 
+#include <cstdint>
+
 namespace {
 
 void startup_failure(const char* text)

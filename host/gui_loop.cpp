@@ -9,6 +9,9 @@
 #include "support/step_stamps.h"
 #include "support/support.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace {
 
 constexpr int MAX_LOGGED_FORWARD_FAILURES = 100;

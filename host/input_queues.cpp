@@ -6,6 +6,9 @@
 
 #include "support/step_stamps.h"
 
+#include <atomic>
+#include <cstdint>
+
 host_state_record host_state;
 checked_lock object_lock;
 checked_lock key_queue_lock;

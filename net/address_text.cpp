@@ -71,6 +71,15 @@ bool dotted_form_is_strict(const char* text)
     return true;
 }
 
+int classify_host_text(const char* text)
+{
+    if (text == nullptr || text[std::strspn(text, " \t")] == '\0')
+        return HOST_TEXT_EMPTY;
+    if (dotted_form_is_strict(text))
+        return HOST_TEXT_DOTTED;
+    return last_label_is_numeric(text) ? HOST_TEXT_NUMERIC : HOST_TEXT_NAME;
+}
+
 bool dotted_form_is_all_ones(const char* text)
 {
     return text != nullptr && std::strcmp(text, "255.255.255.255") == 0;

@@ -19,6 +19,15 @@ bool dotted_form_is_strict(const char* text);
 // null text is not.
 bool last_label_is_numeric(const char* text);
 
+// How a host text is read before any lookup.
+constexpr int HOST_TEXT_DOTTED = 0;   // the strict form: converted, never looked up
+constexpr int HOST_TEXT_EMPTY = 1;    // nothing but blanks (or null): no host at all
+constexpr int HOST_TEXT_NUMERIC = 2;  // a numeric last label, yet not the strict form
+constexpr int HOST_TEXT_NAME = 3;     // a host name: the lookup decides
+// An empty text must never reach the lookup, which answers it with this
+// machine's own address.
+int classify_host_text(const char* text);
+
 // The one strict text whose platform conversion legitimately yields the
 // all-ones address (0xFFFFFFFF, the platform's error value too): only the
 // group "255" has that value, "0377" fails the strict form.

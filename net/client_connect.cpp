@@ -8,6 +8,8 @@
 #include "net/net.h"
 #include "support/support.h"
 
+#include <cstdint>
+
 namespace {
 
 // Each wait ends at a socket event of the thread or after this period.

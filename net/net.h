@@ -1,9 +1,10 @@
 // The connection layer: what the other layers may call.
 //
-// Reading guide: CS_check_address validates a host text (address_resolution.cpp);
-// CS_connect and CS_close are the blocking client calls with a time-out
-// (client_connect.cpp), built on the TCP_ primitives over the table of 512
-// connection slots (tcp_slots.cpp). Socket events reach the owning thread
+// Reading guide: CS_check_address validates a host text and
+// CS_check_address_reason also says which rule refused it
+// (address_resolution.cpp); CS_connect and CS_close are the blocking client
+// calls with a time-out (client_connect.cpp), built on the TCP_ primitives
+// over the table of 512 connection slots (tcp_slots.cpp). Socket events reach the owning thread
 // through the host window and the GUI loop, which reads slot_owner_threads
 // (slot_owners.cpp). Internal calls are in net_internal.h; the parts that are
 // plain values (address text, deadlines, error codes, handle numbers) have
@@ -48,8 +49,34 @@ constexpr int TCP_UNREACHABLE = -20015;
 constexpr int TCP_NO_MEMORY = -20019;
 
 // 0 and the dotted form of the host's address in out (at least 16 bytes, may
-// be host itself); -1 and "" when host is null or does not resolve.
+// be host itself); -1 and "" when host is null, empty or only blanks, or does
+// not resolve. An empty host is refused without a lookup.
 int CS_check_address(const char* host, char* out);
+
+// Which rule refused a host text.
+constexpr int ADDRESS_ACCEPTED = 0;
+// Null, empty or only blanks.
+constexpr int ADDRESS_EMPTY = 1;
+// Its last label is numeric, yet it is not four groups 0..255 that inet_addr
+// reads ("192.168.", "1.2.3", "999.1.1.1", "192.168.1.08"): never looked up.
+constexpr int ADDRESS_INCOMPLETE_NUMERIC = 2;
+// A host name that the lookup did not resolve.
+constexpr int ADDRESS_UNRESOLVED = 3;
+
+// What CS_check_address_reason learnt besides the result.
+struct address_reason {
+    // ADDRESS_ACCEPTED or the rule that refused the text.
+    int rule;
+    // After a lookup that failed: the resolver's error (WSAGetLastError:
+    // 11001 host not found, 11002 try again, 11003 no recovery, 11004 no
+    // data), TCP_NO_WINSOCK when Winsock could not start, or 0 when the
+    // resolver reported none (an answer without an IPv4 address). 0 when no
+    // lookup failed.
+    int lookup_error;
+};
+
+// CS_check_address, with the rule and the resolver's error in *reason.
+int CS_check_address_reason(const char* host, char* out, address_reason* reason);
 
 // A connected handle, or -1 after writing the reason to the trace log. Blocks
 // the calling thread in wait_for_input for at most timeout_s seconds plus one

@@ -8,6 +8,7 @@
 
 #include "support/checked_lock.h"
 
+#include <atomic>
 #include <cstdint>
 
 // Guards slot claims and the installation of slot_owner_threads. Initialised

@@ -4,6 +4,8 @@
 
 #include "net/net.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 

@@ -4,6 +4,8 @@
 
 #include "net/socket_errors.h"
 
+#include <cstdint>
+
 static_assert(WSA_DESTINATION_REQUIRED == WSAEDESTADDRREQ);
 static_assert(WSA_ADDRESS_IN_USE == WSAEADDRINUSE);
 static_assert(WSA_ADDRESS_NOT_AVAILABLE == WSAEADDRNOTAVAIL);

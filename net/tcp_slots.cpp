@@ -9,6 +9,9 @@
 #include "net/socket_errors.h"
 #include "support/step_stamps.h"
 
+#include <atomic>
+#include <cstdint>
+
 static_assert(message_slot_of_connection(TCP_SLOT_COUNT - 1) < socket_slot_count);
 
 namespace {

@@ -6,6 +6,7 @@
 #include "net/net.h"
 
 #include <atomic>
+#include <cstdint>
 
 checked_lock net_lock;
 

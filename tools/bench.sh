@@ -24,4 +24,5 @@ for n in "${names[@]}"; do
   fi
 done
 [ -n "$cmd" ] || { echo "no benchmarks built"; exit 0; }
+"$root/tools/in-namespace.sh" --bare "$root/tools/prefix-templates.sh"
 exec "$root/tools/in-namespace.sh" bash -c "$cmd"

@@ -1,26 +1,47 @@
 #!/usr/bin/env bash
-# Runs a command inside the test environment: a private network namespace
-# (entered by the caller, as ./test does) with only the loopback device up and
-# the links to the remote test host (tools/remote-host.sh), an
-# Xvfb of its own and the suite's own Wine prefix, whose wineserver is started
-# here so that every socket a test or benchmark makes lives in this namespace.
-# Usage: in-test-env.sh COMMAND [ARG...]
+# Runs a command inside the test environment, as process 1 of the suite's
+# namespaces (entered by tools/in-namespace.sh): a /tmp of its own, a network
+# with only the loopback device up and the links to the remote test host
+# (tools/remote-host.sh), and the sessions, each an Xvfb and a Wine prefix of
+# its own whose wineserver runs here, so that every socket a test makes lives
+# in this namespace (tools/sessions.sh). DISPLAY and WINEPREFIX are those of
+# the session "desktop". When the command ends, so does the namespace, and
+# every process left in it with it.
+# Usage: in-test-env.sh [--bare] COMMAND [ARG...]
+#   --bare: only the namespaces and /tmp (no remote host, no sessions)
+# VELDRA_TREE (default i686) is the build tree whose sessions start: those
+# its tests are registered for (its sessions.txt), and their prefixes are its
+# own, so that the trees run side by side.
 set -euo pipefail
 # shellcheck source=tools/paths.sh
 . "$(dirname "$0")/paths.sh"
 # shellcheck source=tools/wine-env.sh
 . "$root/tools/wine-env.sh"
-# shellcheck source=tools/remote-host.sh
-. "$root/tools/remote-host.sh"
-# shellcheck source=tools/wm-display.sh
-. "$root/tools/wm-display.sh"
 
-refuse_prefix_served_outside "$WINEPREFIX" "$VELDRA_WM_PREFIX" || exit 1
-# This mount namespace's own /tmp (see tools/in-namespace.sh): another
-# suite's Xvfb lock files name process numbers of another namespace, and
-# Wine finds a prefix's server through a folder in /tmp, so every Wine
-# program here reaches only the server started here, inside the namespace.
+bare=""
+[ "${1:-}" != --bare ] || { bare=1; shift; }
+
+# This mount namespace's own /tmp: displays' lock files and Wine's server
+# folders are the suite's alone, so every Wine program here reaches only a
+# server started here. A checkout or build under /tmp is mounted back at its
+# own path inside it, from the /tmp that the new one hides.
+exec {outer_tmp}</tmp
 mount -t tmpfs -o mode=1777 veldra-tmp /tmp
+for path in "$root" "$build_root"; do
+  # A build inside the checkout comes with it.
+  [ "$path" = "$root" ] || [[ "$path" != "$root"/* ]] || continue
+  case "$path" in
+    /tmp/*)
+      mkdir -p "$path"
+      # Not canonicalized: the name of the hidden folder would lead into the
+      # new /tmp.
+      mount --no-canonicalize --bind "/proc/self/fd/$outer_tmp/${path#/tmp/}" "$path"
+      ;;
+  esac
+done
+exec {outer_tmp}<&-
+# Wine makes its server folders under $TMPDIR: here, in this /tmp.
+export TMPDIR=/tmp
 
 ip link set lo up
 if ip -o link show | grep -v ': lo:' | grep -q .; then
@@ -28,30 +49,26 @@ if ip -o link show | grep -v ': lo:' | grep -q .; then
   exit 1
 fi
 
-xvfb_pid=""
-keeper_pid=""
-cleanup() {
-  # Every step runs, whatever an earlier one returned (a waited-for process
-  # that ends by its signal returns 143): a step cut short would leave the
-  # displays and the wineserver behind, and the next run would refuse the
-  # prefix that server still serves.
-  set +e
-  remote_host_stop
-  stop_wm_display
-  stop_wine_session "$keeper_pid"
-  save_wineserver_cores
-}
-trap cleanup EXIT
-remote_host_start
-start_xvfb
+# The evidence outlives the namespace: the cores of crashed wineservers leave
+# its /tmp for the build folder.
+trap save_wineserver_cores EXIT
 
-mkdir -p "$WINEPREFIX"
-start_wineserver
-ensure_wine_prefix desktop
-# Creating the prefix ends its server; this starts it again (and fails
-# harmlessly when it is still running).
-start_wineserver || true
-start_wine_keeper keeper_pid
-start_wm_display
+if [ -z "$bare" ]; then
+  # shellcheck source=tools/name-server.sh
+  . "$root/tools/name-server.sh"
+  # shellcheck source=tools/remote-host.sh
+  . "$root/tools/remote-host.sh"
+  # shellcheck source=tools/sessions.sh
+  . "$root/tools/sessions.sh"
+  tree=${VELDRA_TREE:-i686}
+  sessions=(desktop virtual)
+  if [ -f "$build_root/$tree/sessions.txt" ]; then
+    read -r -a sessions <"$build_root/$tree/sessions.txt"
+  fi
+  name_server_start
+  remote_host_start
+  start_sessions "$tree" "${sessions[@]}"
+  export DISPLAY=$VELDRA_DISPLAY_desktop WINEPREFIX=$VELDRA_PREFIX_desktop
+fi
 
 "$@"

@@ -8,11 +8,10 @@
 # and a tap device in the remote namespace held by a wirefilter that delays
 # the frames between the two. Both namespaces are unnamed and the taps, the
 # hub's socket directory and the FIFO are unique to this run, so that suites
-# of other worktrees can run at the same time. remote_host_stop ends every
-# process started here by PID; should the sourcing shell be killed instead,
-# each gets SIGKILL as its parent ends (setpriv --pdeathsig), and each reads
-# a FIFO whose writer the shell holds (wirefilter needs an input that stays
-# open), which ends with the shell and its children.
+# of other worktrees can run at the same time. Every process started here
+# ends with the suite's process namespace; until then each reads a FIFO whose
+# writer the sourcing shell holds (wirefilter needs an input that stays open).
+# A step that fails says which, with the output of the host's programs.
 #
 # The addresses are all in 10.99.0.0/24 (one /30 per link) and no namespace
 # has a default route: 10.99.1.1 has no route at all, so connecting to it
@@ -31,11 +30,30 @@ REMOTE_REFUSED_PORT=7002
 REMOTE_SILENT_PORT=7003
 REMOTE_RTT_SAMPLES=5
 
-remote_host_pids=()
 remote_host_dir=""
 
 remote_in_ns() {
   nsenter --net="/proc/$remote_ns_pid/ns/net" "$@"
+}
+
+# remote_failed STEP: says that the step failed, with what the host's
+# programs (the peers, the hubs, the filters) printed.
+remote_failed() {
+  local log
+  echo "remote test host: $1 failed; what its programs printed:" >&2
+  for log in "$remote_host_dir"/*.out "$remote_host_dir"/*.log; do
+    [ -e "$log" ] || continue
+    echo "  -- ${log##*/}" >&2
+    sed 's/^/  /' "$log" | tail -20 >&2
+  done
+}
+
+# remote_step STEP COMMAND...: runs the command, its errors kept with the
+# host's logs; says which step failed.
+remote_step() {
+  "${@:2}" 2>>"$remote_host_dir/steps.log" && return 0
+  remote_failed "$1"
+  return 1
 }
 
 remote_wait_for() {
@@ -44,7 +62,7 @@ remote_wait_for() {
     "$@" >/dev/null 2>&1 && return 0
     sleep 0.05
   done
-  echo "remote test host: timed out waiting for: $*" >&2
+  remote_failed "waiting for: $*"
   return 1
 }
 
@@ -59,27 +77,23 @@ remote_link() {
   local name=$1 delay=$2 here=$3 there=$4
   local tap_here="vt${remote_id}$name" tap_there="vr${remote_id}$name"
   local sock="$remote_host_dir/switch-$name"
-  setpriv --pdeathsig KILL vde_switch --hub --tap "$tap_here" --sock "$sock" \
+  vde_switch --hub --tap "$tap_here" --sock "$sock" \
     {remote_hold_fd}>&- <"$remote_host_dir/hold" >"$remote_host_dir/switch-$name.log" 2>&1 &
-  remote_host_pids+=($!)
   remote_wait_for test -S "$sock/ctl"
   remote_wait_for ip link show "$tap_here"
-  ip addr add "$here/30" dev "$tap_here"
-  ip link set "$tap_here" up
-  # Started straight from nsenter (not through a function), so that $! is the
-  # filter itself.
-  setpriv --pdeathsig KILL nsenter --net="/proc/$remote_ns_pid/ns/net" \
+  remote_step "link $name: address here" ip addr add "$here/30" dev "$tap_here"
+  remote_step "link $name: device here up" ip link set "$tap_here" up
+  nsenter --net="/proc/$remote_ns_pid/ns/net" \
     wirefilter -v "$sock:tap://$tap_there" -d "$delay" \
     {remote_hold_fd}>&- <"$remote_host_dir/hold" >"$remote_host_dir/filter-$name.log" 2>&1 &
-  remote_host_pids+=($!)
   remote_wait_for remote_in_ns ip link show "$tap_there"
-  remote_in_ns ip addr add "$there/30" dev "$tap_there"
-  remote_in_ns ip link set "$tap_there" up
+  remote_step "link $name: address there" remote_in_ns ip addr add "$there/30" dev "$tap_there"
+  remote_step "link $name: device there up" remote_in_ns ip link set "$tap_there" up
   # Fixed neighbours: no ARP round trip in front of a connect.
-  ip neigh replace "$there" lladdr "$(remote_mac remote_in_ns "$tap_there")" \
-    dev "$tap_here" nud permanent
-  remote_in_ns ip neigh replace "$here" lladdr "$(remote_mac "$tap_here")" \
-    dev "$tap_there" nud permanent
+  remote_step "link $name: neighbour here" ip neigh replace "$there" \
+    lladdr "$(remote_mac remote_in_ns "$tap_there")" dev "$tap_here" nud permanent
+  remote_step "link $name: neighbour there" remote_in_ns ip neigh replace "$here" \
+    lladdr "$(remote_mac "$tap_here")" dev "$tap_there" nud permanent
 }
 
 # Prints the shortest of a few connect times to ADDRESS:PORT in whole ms.
@@ -105,11 +119,10 @@ remote_host_start() {
   # FIFO's only writer.
   exec {remote_hold_fd}<>"$remote_host_dir/hold"
 
-  setpriv --pdeathsig KILL unshare --net -- sh -c 'ip link set lo up && exec python3 "$@"' sh \
+  unshare --net -- sh -c 'ip link set lo up && exec python3 "$@"' sh \
     "$root/tools/remote-peers.py" "$REMOTE_OPEN_PORT" "$REMOTE_SILENT_PORT" \
     {remote_hold_fd}>&- <"$remote_host_dir/hold" >"$remote_host_dir/peers.out" 2>&1 &
   remote_ns_pid=$!
-  remote_host_pids+=($remote_ns_pid)
   remote_wait_for grep -qx ready "$remote_host_dir/peers.out"
 
   remote_link s "$REMOTE_SLOW_DELAY_MS" 10.99.0.1 10.99.0.2
@@ -124,22 +137,11 @@ remote_host_start() {
   export VELDRA_NO_ROUTE_HOST=10.99.1.1
   export VELDRA_REMOTE_OPEN_PORT=$REMOTE_OPEN_PORT VELDRA_REMOTE_REFUSED_PORT=$REMOTE_REFUSED_PORT
   export VELDRA_REMOTE_SILENT_PORT=$REMOTE_SILENT_PORT
-  VELDRA_REMOTE_RTT_MS=$(remote_round_trip "$VELDRA_REMOTE_HOST" "$REMOTE_OPEN_PORT")
-  VELDRA_REMOTE_FAST_RTT_MS=$(remote_round_trip "$VELDRA_REMOTE_FAST_HOST" "$REMOTE_OPEN_PORT")
+  VELDRA_REMOTE_RTT_MS=$(remote_step "round trip of the slow link" \
+    remote_round_trip "$VELDRA_REMOTE_HOST" "$REMOTE_OPEN_PORT")
+  VELDRA_REMOTE_FAST_RTT_MS=$(remote_step "round trip of the fast link" \
+    remote_round_trip "$VELDRA_REMOTE_FAST_HOST" "$REMOTE_OPEN_PORT")
   export VELDRA_REMOTE_RTT_MS VELDRA_REMOTE_FAST_RTT_MS
   echo "remote test host: $VELDRA_REMOTE_HOST at $VELDRA_REMOTE_RTT_MS ms," \
     "$VELDRA_REMOTE_FAST_HOST at $VELDRA_REMOTE_FAST_RTT_MS ms round trip"
-}
-
-remote_host_stop() {
-  local pid
-  for pid in "${remote_host_pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${remote_host_pids[@]}"; do
-    wait "$pid" 2>/dev/null || true
-  done
-  remote_host_pids=()
-  [ -z "$remote_host_dir" ] || rm -rf "$remote_host_dir"
-  remote_host_dir=""
 }

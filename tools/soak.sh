@@ -19,6 +19,8 @@ esac
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh" "$arch"
 dir="$build_root/$arch"
+"$root/tools/in-namespace.sh" --bare "$root/tools/prefix-templates.sh"
+export VELDRA_TREE=$arch
 if [ "$mode" = connection ]; then
   exec "$root/tools/in-namespace.sh" env VELDRA_SOAK_CYCLES="$count" \
     wine "$dir/tests/soak_tests.exe" --gtest_filter='ConnectionSoak.*'

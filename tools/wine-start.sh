@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine for CTest (the test programs' emulator).
-# Under load, Wine now and then fails to start a program at all: it prints
-# "ShellExecuteEx failed: Internal error" and the program never runs. Only
-# such a start is tried again, at most MAX_STARTS times in all, and each retry
-# is counted as a line in $VELDRA_START_RETRY_LOG, which the run's summary
-# reads. A program that ran and failed is never run again.
+# Runs a Windows program under Wine for CTest (the test programs' emulator),
+# in the session named by $VELDRA_SESSION when set (tools/sessions.sh). A
+# start that Wine itself failed is made again as tests/harness/wine_start.py
+# rules (the one home of that rule, which counts and prints each retry); a
+# program that ran and failed is never run again.
 # A program still running after VELDRA_STILL_LIMIT seconds (100, under the
 # tests' limit of 120 s, at which CTest would kill this script alone and lose
 # the output) has its threads' stacks printed and is ended: a hang is shown
 # where it stood.
 # Usage: wine-start.sh PROGRAM [ARG...]
 set -uo pipefail
-MAX_STARTS=4
+if [ -n "${VELDRA_SESSION:-}" ]; then
+  # shellcheck source=tools/session-env.sh
+  . "$(dirname "$0")/session-env.sh"
+  enter_session "$VELDRA_SESSION" || exit 1
+fi
+rule="$(dirname "$0")/../tests/harness/wine_start.py"
 limit=${VELDRA_STILL_LIMIT:-100}
 
 out=$(mktemp)
@@ -27,15 +31,9 @@ stop() {
 }
 trap stop TERM INT
 
-# Nothing but Wine's own start-up failure lines in the output, and the
-# failure line among them.
-failed_to_start() {
-  grep -q 'ShellExecuteEx failed' "$out" &&
-    ! grep -v -e 'ShellExecuteEx failed' -e 'Application could not be started' \
-      -e '^[[:space:]]*$' "$out" | grep -q .
-}
-
-for attempt in $(seq "$MAX_STARTS"); do
+attempt=0
+while true; do
+  attempt=$((attempt + 1))
   # The output goes to a file, not a pipe: Wine's helper processes inherit
   # it and may outlive the program.
   wine "$@" >"$out" 2>&1 </dev/null &
@@ -55,9 +53,8 @@ for attempt in $(seq "$MAX_STARTS"); do
   kill "$timer" 2>/dev/null
   wait "$timer" 2>/dev/null
   child=""
-  if [ "$status" -ne 0 ] && failed_to_start && [ "$attempt" -lt "$MAX_STARTS" ]; then
-    [ -n "${VELDRA_START_RETRY_LOG:-}" ] &&
-      echo "$*: start $attempt failed" >>"$VELDRA_START_RETRY_LOG"
+  if [ "$status" -ne 0 ] && python3 "$rule" "$attempt" "$out" "$@"; then
+    sleep 0.2
     continue
   fi
   break

@@ -4,6 +4,7 @@
 #include "win/events.h"
 #include "win/win.h"
 
+#include <cstdint>
 #include <cstring>
 
 int clipboard_put_text(const char* text, unsigned int format)

@@ -1,10 +1,12 @@
-// Changing and reading object contents by id on top_screen. What the painter
+// Changing and reading object contents, and the focus, by id on top_screen. What the painter
 // reads changes under object_lock; nothing that can fail runs under it, so a
 // fatal error never waits in its message box with the lock held.
 #include "host/zerud32.h"
+#include "win/events.h"
 #include "win/form_rules.h"
 #include "win/win.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -72,4 +74,16 @@ void edit_get2(char* buffer, int32_t buffer_size, int32_t id)
 {
     edit_get(buffer, buffer_size, id);
     trim_blanks(buffer);
+}
+
+void focus_put(int32_t id)
+{
+    current_function = "focus_put()";
+    require_screen();
+    win_object* object = find_object(id);
+    if (object->kind == OBJ_TEXT)
+        fatal_error("object id does not denote an edit field or a button");
+    win_object* old_focus = top_screen->focus;
+    set_focus(object);
+    transfer_focus(old_focus, object);
 }

@@ -4,6 +4,7 @@
 #include "win/paint_rules.h"
 #include "win/painter.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 

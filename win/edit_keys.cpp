@@ -12,6 +12,7 @@
 #include "win/events.h"
 #include "win/win.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 

@@ -9,6 +9,8 @@
 #include "win/win.h"
 
 #include <atomic>
+#include <cstdint>
+#include <initializer_list>
 
 namespace {
 

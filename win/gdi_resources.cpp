@@ -2,6 +2,7 @@
 // brush of their own, fonts, and the OEM-to-ANSI conversions for display.
 #include "win/win.h"
 
+#include <cstdint>
 #include <cstring>
 
 HPEN frame_pens[FRAME_PEN_COUNT];

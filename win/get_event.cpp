@@ -8,6 +8,8 @@
 #include "win/events.h"
 #include "win/win.h"
 
+#include <cstdint>
+
 namespace {
 
 int next_code()

@@ -4,6 +4,7 @@
 #include "win/form_rules.h"
 #include "win/win.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 

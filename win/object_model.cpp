@@ -4,6 +4,9 @@
 #include "win/form_rules.h"
 #include "win/model.h"
 
+#include <atomic>
+#include <cstdint>
+
 win_screen* top_screen = nullptr;
 
 repaint_rect repaint_rects[REPAINT_TABLE_SIZE];

@@ -13,6 +13,7 @@
 #include "win/win.h"
 
 #include <atomic>
+#include <cstdint>
 
 int last_wheel_steps = 0;
 

@@ -5,6 +5,8 @@
 #include "support/step_stamps.h"
 #include "win/win.h"
 
+#include <cstdint>
+
 void flush_repaints()
 {
     paint_done.store(repaint_count == 0 ? 1 : 0);

@@ -42,6 +42,9 @@ void edit_put(const char* text, int32_t id);
 void edit_get(char* buffer, int32_t buffer_size, int32_t id);
 // edit_get without the blanks at both ends.
 void edit_get2(char* buffer, int32_t buffer_size, int32_t id);
+// Moves the focus of top_screen to the edit field or button with that id,
+// as a click would, but without pressing it.
+void focus_put(int32_t id);
 
 // System metrics and conversions shared with the painter and the editing.
 // The caller deletes the font.

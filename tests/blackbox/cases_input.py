@@ -9,8 +9,7 @@ def case_editing_and_pressing(s):
     s.click(BUTTON)
     s.wait_for_result(BAD_IP, 5)
     # Moving the focus alone keeps the result; the first change clears it.
-    s.keys("Tab", "Tab")
-    time.sleep(0.3)
+    s.move_focus(PORT_FIELD, "Tab", "Tab")  # button -> address -> port
     check(s.shown_result() == BAD_IP, "moving the focus cleared the result")
     s.type("x")
     s.wait_for_result("", 3)

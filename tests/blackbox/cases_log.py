@@ -25,8 +25,13 @@ def case_trace_log(s):
     with open(path) as f:
         written = f.read().splitlines()
     check(all(LOG_PREFIX.match(w) for w in written), f"lines without date and time: {written}")
-    check([LOG_PREFIX.sub("", w) for w in written] == expected,
+    # Each press also leaves its own line (cases_verdicts.py), after the
+    # connection layer's.
+    texts = [LOG_PREFIX.sub("", w) for w in written]
+    check([t for t in texts if not t.startswith("press ")] == expected,
           f"the log holds {written}, expected {expected}")
+    check([t.startswith("press ") for t in texts] == [False, False, True] * len(attempts),
+          f"not one press line after each attempt's lines: {written}")
 
     # A file that cannot be written leaves the log closed and the tool working.
     unwritable = os.path.join(log_dir, "missing", "veldra.log")

@@ -19,6 +19,10 @@
 //   probe waitchange CAPTION X Y W H
 //                                 prints "ready", then "changed" as soon as
 //                                 that client rectangle shows other pixels
+//   probe box CAPTION             prints the text of the visible message box
+//                                 with that caption (exit 1 if none)
+//   probe windows                 prints "CLASS<tab>CAPTION" for each visible
+//                                 top-level window of the desktop
 #include <windows.h>
 
 #include <psapi.h>
@@ -216,6 +220,45 @@ int wait_change(const char* caption, int x, int y, int w, int h)
     return 0;
 }
 
+// The message box's text is its static control with the longest text (the
+// icon is a static control too, without text).
+BOOL CALLBACK longest_static_text(HWND child, LPARAM found)
+{
+    char name[16];
+    char text[1024];
+    GetClassNameA(child, name, sizeof name);
+    if (lstrcmpiA(name, "Static") == 0) {
+        GetWindowTextA(child, text, sizeof text);
+        auto* longest = reinterpret_cast<std::string*>(found);
+        if (std::strlen(text) > longest->size())
+            *longest = text;
+    }
+    return TRUE;
+}
+
+int print_box(const char* caption)
+{
+    HWND box = FindWindowA("#32770", caption);
+    if (box == nullptr || !IsWindowVisible(box))
+        return 1;
+    std::string text;
+    EnumChildWindows(box, longest_static_text, reinterpret_cast<LPARAM>(&text));
+    std::printf("%s\n", text.c_str());
+    return 0;
+}
+
+BOOL CALLBACK print_visible_window(HWND window, LPARAM)
+{
+    if (IsWindowVisible(window)) {
+        char name[256];
+        char caption[256];
+        GetClassNameA(window, name, sizeof name);
+        GetWindowTextA(window, caption, sizeof caption);
+        std::printf("%s\t%s\n", name, caption);
+    }
+    return TRUE;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -231,7 +274,11 @@ int main(int argc, char** argv)
     if (argc == 7 && std::strcmp(argv[1], "waitchange") == 0)
         return wait_change(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                            std::atoi(argv[6]));
-    std::fprintf(stderr, "usage: probe rect|cover CAPTION | render TEXT W H OUT.bmp |"
-                         " launch EXE CAPTION | waitchange CAPTION X Y W H\n");
+    if (argc == 3 && std::strcmp(argv[1], "box") == 0)
+        return print_box(argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], "windows") == 0)
+        return EnumWindows(print_visible_window, 0) ? 0 : 1;
+    std::fprintf(stderr, "usage: probe rect|cover|box CAPTION | render TEXT W H OUT.bmp |"
+                         " launch EXE CAPTION | waitchange CAPTION X Y W H | windows\n");
     return 2;
 }

@@ -11,8 +11,10 @@
 
 #include <process.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The black-box driver of the built veldra.exe: drives it as a user would.
 
-The tool runs as its own process under Wine, either in the suite's virtual
-desktop or (--desktop wm) as a plain X window under a real window manager, as
-on a user's own display (tools/wm-display.sh makes that display and prefix);
+The tool runs as its own process under Wine, either in a virtual desktop
+(--desktop virtual) or as a plain X window under a real window manager
+(--desktop openbox, icewm or fluxbox), as on a user's own display; each is a
+session of the test environment, its own display and prefix
+(tools/sessions.sh), which the case runs in (tools/in-session.sh);
 input is real X keyboard and mouse events (xdotool), and results are read from
 the screen: the result line is compared pixel for pixel with a rendering of
 each expected text. Connections go to loopback listeners made here, inside
@@ -112,18 +114,28 @@ class Session:
         self.env = None
         self.typed_port = "12000"
         self.others = []
+        # The tool's command-line arguments.
+        self.arguments = []
 
     # ------------------------------------------------------------ process
-    def start(self):
-        self.started = wine_start.Started([self.args.exe], env=self.env)
+    def start(self, before_window=None):
+        """Starts the tool and waits for its window; before_window(self), if
+        given, runs first (to answer what the tool shows before it)."""
+        self.started = wine_start.Started([self.args.exe, *self.arguments], env=self.env)
         self.process = self.started.process
+        if before_window is not None:
+            before_window(self)
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
             code, out = probe(self.args, "rect", CAPTION)
             if code == 0 and out.split():
                 x, y, w, h = (int(v) for v in out.split())
                 self.client = (x, y, w, h)
-                break
+                # A window just created may not have its size yet (0 x 0 was
+                # seen on a busy machine): its size is the one it settles on.
+                if (w, h) == (300, 110):
+                    break
+                deadline = min(deadline, time.monotonic() + 5)
             if self.started.ended_unstarted():
                 self.process = self.started.process
                 continue
@@ -134,7 +146,7 @@ class Session:
         self.wait_for_result("", 10)
         # Other scripts (the input soak) drive a session with arguments of
         # their own, on the virtual desktop.
-        if getattr(self.args, "desktop", "virtual") == "wm":
+        if getattr(self.args, "desktop", "virtual") != "virtual":
             # The manager gives a new window the focus shortly after mapping it.
             own = self.window_id()
             deadline = time.monotonic() + 5
@@ -262,16 +274,30 @@ class Session:
 
     def clear_result(self):
         """Edits the port field (retyping its last character), which clears
-        the result line."""
+        the result line, and moves the focus on to TEST once every key is
+        handled (see fill_fields)."""
         self.click(PORT_FIELD)
         self.keys("End", "BackSpace")
         self.type(self.typed_port[-1])
         self.wait_for_result("", 5)
+        self.move_focus(BUTTON, "Tab")
+
+    def fill_fields(self, address, port):
+        """Types the address and the port and moves the focus on to TEST,
+        waiting until it shows there. The tool takes a press before the keys
+        still queued, so a click made while typed keys wait (a busy machine)
+        would overtake them: the keys move the focus, and by the time it
+        shows on TEST every key before has been handled."""
+        self.set_field(ADDRESS_FIELD, address)
+        self.move_focus(PORT_FIELD, "Tab")
+        self.keys("End")
+        self.xdotool("key", "--delay", "10", "--repeat", "70", "BackSpace")
+        self.type(str(port))
+        self.typed_port = str(port)
+        self.move_focus(BUTTON, "Tab")
 
     def press_test(self, address, port):
-        self.set_field(ADDRESS_FIELD, address)
-        self.set_field(PORT_FIELD, str(port))
-        self.typed_port = str(port)
+        self.fill_fields(address, port)
         self.click(BUTTON)
 
     def wait_for_change(self, rect, before, timeout, what):
@@ -279,6 +305,14 @@ class Session:
         while self.grab(rect) == before:
             check(time.monotonic() < deadline, what)
             time.sleep(0.05)
+
+    def move_focus(self, to, *names):
+        """Presses keys that move the focus to the rectangle `to` and waits
+        until it shows there (the caret in a field, the dots on the button):
+        by then every key before them has been handled and painted."""
+        before = self.grab(to)
+        self.keys(*names)
+        self.wait_for_change(to, before, 3, f"{'+'.join(names)} did not move the focus there")
 
     # ------------------------------------------------------------ window manager
     def window_id(self):
@@ -366,9 +400,7 @@ def remote_host():
 
 def timed_test(s, address, port, expected):
     """Presses TEST with a cleared result; the ms until the result is painted."""
-    s.set_field(ADDRESS_FIELD, address)
-    s.set_field(PORT_FIELD, str(port))
-    s.typed_port = str(port)
+    s.fill_fields(address, port)
     s.clear_result()
     elapsed = s.timed_click(BUTTON, RESULT)
     s.wait_for_result(expected, 1)
@@ -398,8 +430,7 @@ def address_after_typing(s, text):
     """What the address field shows once the text is typed into it and the
     focus has moved on (so that no caret is in the picture)."""
     s.type(text)
-    s.keys("Tab")
-    time.sleep(0.3)
+    s.move_focus(PORT_FIELD, "Tab")
     return s.grab(ADDRESS_FIELD)
 
 
@@ -441,20 +472,24 @@ def run_session(session, name, body):
     return 0
 
 
+DESKTOPS = ("virtual", "openbox", "icewm", "fluxbox", "wm")
+
+
 def main(cases):
     """Runs the case named on the command line, from the dict of cases."""
     parser = argument_parser()
-    parser.add_argument("--desktop", choices=("virtual", "wm"), default="virtual")
+    parser.add_argument("--desktop", choices=DESKTOPS, default="virtual")
     parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()
-    if args.desktop == "wm":
-        # Every program started from here (Wine, xdotool, import) uses the
-        # display with the window manager and its prefix.
-        for name, value in (("DISPLAY", "VELDRA_WM_DISPLAY"), ("WINEPREFIX", "VELDRA_WM_PREFIX")):
-            if not os.environ.get(value):
-                print(f"FAILED: {value} is not set: run this in the test environment")
-                return 1
-            os.environ[name] = os.environ[value]
-        args.artifacts = os.path.join(args.artifacts, "wm")
+    # "wm" is the first window manager's older name.
+    args.desktop = "openbox" if args.desktop == "wm" else args.desktop
+    # Every program started from here (Wine, xdotool, import) uses the
+    # session's display and prefix, which tools/in-session.sh gave.
+    if os.environ.get("VELDRA_SESSION") != args.desktop:
+        print(f"FAILED: not in the session {args.desktop!r}: run this through"
+              f" tools/in-session.sh {args.desktop} in the test environment")
+        return 1
+    if args.desktop != "virtual":
+        args.artifacts = os.path.join(args.artifacts, args.desktop)
     os.makedirs(args.artifacts, exist_ok=True)
     return run_session(Session(args), args.case, cases[args.case])

@@ -32,24 +32,32 @@ def main():
     if tmp != ("tmpfs", "veldra-tmp"):
         fail("/tmp is not the suite's own tmpfs: %s" % (tmp,))
 
-    # The prefix's server runs in its socket's folder: it must be in this /tmp.
-    prefix = os.environ["WINEPREFIX"].encode()
-    folders = []
+    # Each session's prefix has one server, which runs in its socket's folder;
+    # Wine makes that under $TMPDIR when set, else under /tmp: on this /tmp.
+    tmp_device = os.stat("/tmp").st_dev
+    prefixes = sorted(v for k, v in os.environ.items() if k.startswith("VELDRA_PREFIX_"))
+    if os.environ["WINEPREFIX"] not in prefixes:
+        fail("WINEPREFIX %s is none of the sessions' prefixes %s" % (os.environ["WINEPREFIX"], prefixes))
+    servers = {}
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             with open("/proc/%s/comm" % pid) as f:
                 if not f.read().startswith("wineserver"):
                     continue
             with open("/proc/%s/environ" % pid, "rb") as f:
-                if b"WINEPREFIX=" + prefix not in f.read().split(b"\0"):
-                    continue
-            folders.append(os.readlink("/proc/%s/cwd" % pid))
+                prefix = [v[len(b"WINEPREFIX="):].decode() for v in f.read().split(b"\0")
+                          if v.startswith(b"WINEPREFIX=")]
+            servers.setdefault(prefix[0] if prefix else None, []).append(
+                os.readlink("/proc/%s/cwd" % pid))
         except OSError:
             continue
-    if len(folders) != 1 or not folders[0].startswith("/tmp/"):
-        fail("the prefix's wineservers here: %s, not one in this /tmp" % folders)
-    path = folders[0]
-    print("process 1: %s; /tmp: %s %s; server: %s" % (first.strip(), tmp[0], tmp[1], path))
+    for prefix in prefixes:
+        folders = servers.get(prefix, [])
+        if len(folders) != 1 or os.stat(folders[0]).st_dev != tmp_device:
+            fail("the wineservers of %s here: %s, not one in this /tmp" % (prefix, folders))
+    print("process 1: %s; /tmp: %s %s; TMPDIR: %s; servers: %s" % (
+        first.strip(), tmp[0], tmp[1], os.environ.get("TMPDIR"),
+        ", ".join(servers[p][0] for p in prefixes)))
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <thread>
 #include <vector>
 
@@ -63,11 +64,13 @@ TEST(WaitForInput, TimerEndsTheWait)
 
 TEST(WaitForInput, FirstWantedWakeEndsTheWait)
 {
+    // Taken before the typist starts: a busy machine may run the typist's
+    // sleep for a while before this thread goes on.
+    DWORD start = GetTickCount();
     std::thread typist([] {
         Sleep(100);
         post_to_window(WM_CHAR, 'x', 1);
     });
-    DWORD start = GetTickCount();
     wait_for_input(WAIT_KEY | WAIT_TIMER, 3000);
     DWORD elapsed = GetTickCount() - start;
     typist.join();

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,43 +24,53 @@ struct address_case {
     const char* text;
     bool dotted;           // accepted by parse_dotted_address
     const char* checked;   // CS_check_address's text, "" for -1
+    int rule;              // the rule CS_check_address_reason names
 };
 
+constexpr int OK = ADDRESS_ACCEPTED;
+constexpr int EMPTY = ADDRESS_EMPTY;
+constexpr int NUMERIC = ADDRESS_INCOMPLETE_NUMERIC;
+constexpr int UNRESOLVED = ADDRESS_UNRESOLVED;
+
 const address_case address_cases[] = {
-    {"192.168.1.20", true, "192.168.1.20"},
+    {"192.168.1.20", true, "192.168.1.20", OK},
     // inet_addr reads groups with a leading zero as octal.
-    {"192.168.001.020", true, "192.168.1.16"},
-    {"010.1.1.1", true, "8.1.1.1"},
-    {"0255.0.0.1", true, "173.0.0.1"},
-    {"0.0.0.0", true, "0.0.0.0"},
-    {"255.255.255.255", true, "255.255.255.255"},
+    {"192.168.001.020", true, "192.168.1.16", OK},
+    {"010.1.1.1", true, "8.1.1.1", OK},
+    {"0255.0.0.1", true, "173.0.0.1", OK},
+    {"0.0.0.0", true, "0.0.0.0", OK},
+    {"255.255.255.255", true, "255.255.255.255", OK},
     // Octal groups with 8 or 9 make inet_addr fail: no address at all.
-    {"192.168.1.08", false, ""},
-    {"09.1.1.1", false, ""},
-    {"nowhere.invalid", false, ""},
-    {"localhost", false, "127.0.0.1"},
+    {"192.168.1.08", false, "", NUMERIC},
+    {"09.1.1.1", false, "", NUMERIC},
+    {"nowhere.invalid", false, "", UNRESOLVED},
+    {"localhost", false, "127.0.0.1", OK},
+    // An emptied field: the lookup would answer with this machine's address.
+    {"", false, "", EMPTY},
+    {" ", false, "", EMPTY},
+    {" \t  ", false, "", EMPTY},
     // A numeric last label is no host name: refused without a lookup, which
     // would read these as 192.0.0.168, 127.0.0.1, 1.2.0.3 and so on.
-    {"192.168.", false, ""},
-    {"192.168", false, ""},
-    {"127.1", false, ""},
-    {"127.1.", false, ""},
-    {"2130706433", false, ""},
-    {"0x7f.1", false, ""},
-    {"0x7F000001", false, ""},
-    {"1.2.3", false, ""},
-    {"256.0.0.1", false, ""},
-    {"1.2.3.1000", false, ""},
-    {"1.2.3.4.5", false, ""},
-    {"1..2.3", false, ""},
-    {"+1.2.3.4", false, ""},
-    {" 1.2.3.4", false, ""},
-    {"1.2.3.", false, ""},
-    {".1.2.3", false, ""},
+    {"192.168.", false, "", NUMERIC},
+    {"192.168", false, "", NUMERIC},
+    {"127.1", false, "", NUMERIC},
+    {"127.1.", false, "", NUMERIC},
+    {"2130706433", false, "", NUMERIC},
+    {"0x7f.1", false, "", NUMERIC},
+    {"0x7F000001", false, "", NUMERIC},
+    {"1.2.3", false, "", NUMERIC},
+    {"256.0.0.1", false, "", NUMERIC},
+    {"1.2.3.1000", false, "", NUMERIC},
+    {"1.2.3.4.5", false, "", NUMERIC},
+    {"1..2.3", false, "", NUMERIC},
+    {"+1.2.3.4", false, "", NUMERIC},
+    {" 1.2.3.4", false, "", NUMERIC},
+    {"1.2.3.", false, "", NUMERIC},
+    {".1.2.3", false, "", NUMERIC},
     // Not numeric at the end: these go to the lookup, which finds nothing.
-    {"1.2.3.4a", false, ""},
-    {"127.0.0.1.invalid", false, ""},
-    {"localhost.invalid", false, ""},
+    {"1.2.3.4a", false, "", UNRESOLVED},
+    {"127.0.0.1.invalid", false, "", UNRESOLVED},
+    {"localhost.invalid", false, "", UNRESOLVED},
 };
 
 TEST(HostText, TableOfTexts)
@@ -77,6 +89,36 @@ TEST(HostText, TableOfTexts)
         std::strcpy(buffer, c.text);
         EXPECT_EQ(CS_check_address(buffer, buffer), expected.empty() ? -1 : 0);
         EXPECT_EQ(std::string(buffer), expected);
+
+        std::strcpy(buffer, c.text);
+        address_reason reason{-1, -1};
+        EXPECT_EQ(CS_check_address_reason(buffer, buffer, &reason), expected.empty() ? -1 : 0);
+        EXPECT_EQ(std::string(buffer), expected);
+        EXPECT_EQ(reason.rule, c.rule);
+        // Only a failed lookup has an error of its own.
+        if (c.rule != UNRESOLVED) {
+            EXPECT_EQ(reason.lookup_error, 0);
+        }
+    }
+}
+
+// The suite's name server (tools/name-server.py) answers every name under
+// .invalid that it does not fail on purpose with "no such name".
+TEST(HostText, ResolverErrorsReachTheReason)
+{
+    const struct {
+        const char* name;
+        int error;
+    } cases[] = {
+        {"nowhere.invalid", WSAHOST_NOT_FOUND},
+        {"servfail.invalid", WSATRY_AGAIN},
+    };
+    for (const auto& c : cases) {
+        char out[DOTTED_TEXT_SIZE];
+        address_reason reason{-1, -1};
+        EXPECT_EQ(CS_check_address_reason(c.name, out, &reason), -1) << c.name;
+        EXPECT_EQ(reason.rule, UNRESOLVED) << c.name;
+        EXPECT_EQ(reason.lookup_error, c.error) << c.name;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -41,6 +42,23 @@ TEST(DottedText, NumericLastLabel)
     for (const char* text : not_numeric)
         EXPECT_FALSE(last_label_is_numeric(text)) << text;
     EXPECT_FALSE(last_label_is_numeric(nullptr));
+}
+
+TEST(DottedText, HostTextKinds)
+{
+    const struct {
+        const char* text;
+        int kind;
+    } cases[] = {
+        {"", HOST_TEXT_EMPTY},          {" ", HOST_TEXT_EMPTY},
+        {"\t \t", HOST_TEXT_EMPTY},     {nullptr, HOST_TEXT_EMPTY},
+        {"1.2.3.4", HOST_TEXT_DOTTED},  {"192.168.1.08", HOST_TEXT_DOTTED},
+        {"192.168.", HOST_TEXT_NUMERIC}, {" 1.2.3.4", HOST_TEXT_NUMERIC},
+        {"999.1.1.1", HOST_TEXT_NUMERIC}, {"localhost", HOST_TEXT_NAME},
+        {" a", HOST_TEXT_NAME},         {"\n", HOST_TEXT_NAME},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(classify_host_text(c.text), c.kind) << (c.text ? c.text : "(null)");
 }
 
 TEST(DottedText, AllOnesAndNormalisedText)

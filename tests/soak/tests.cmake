@@ -12,8 +12,12 @@ target_link_options(soak_probe PRIVATE ${VELDRA_LINK_OPTIONS})
 target_link_libraries(soak_probe PRIVATE psapi)
 
 add_test(NAME soak.veldra_input
-         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/soak/ui_soak.py
+         COMMAND ${PROJECT_SOURCE_DIR}/tools/in-session.sh soak
+                 ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/soak/ui_soak.py
                  --exe $<TARGET_FILE:veldra> --probe $<TARGET_FILE:probe>
                  --soak-probe $<TARGET_FILE:soak_probe>
                  --artifacts ${CMAKE_BINARY_DIR}/soak-artifacts)
-set_tests_properties(soak.veldra_input PROPERTIES RUN_SERIAL TRUE TIMEOUT 150 LABELS soak)
+# On a virtual desktop of its own: the longest test, beside the black-box
+# cases rather than after them.
+set_tests_properties(soak.veldra_input PROPERTIES TIMEOUT 150 LABELS soak)
+use_session(soak soak.veldra_input)

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -129,6 +131,32 @@ TEST(GetEvent, FocusMovesRepaintBothLooks)
     EXPECT_EQ(repaint_rects[0].top, caret_strip(100).top);
     EXPECT_EQ(repaint_rects[0].right, caret_strip(100).right);
     EXPECT_EQ(repaint_rects[1].right, object_client_rect(1000).right);
+}
+
+TEST(GetEvent, FocusPutBeforeTheFirstEventAndAfterIt)
+{
+    // As the tool does with a host from its command line: the focus is put
+    // on the button before the window shows, so that Enter presses it.
+    create_main_screen(300, 110);
+    create_edit(10, 10, 100, 20, 20, 100);
+    create_edit(10, 40, 100, 20, 20, 101);
+    create_button(150, 10, 80, 24, "&go", 1000);
+    focus_put(1000);
+    show_form();
+    press(key(VK_RETURN));
+    EXPECT_EQ(describe(next_event()), describe(EVENT_BUTTON_PRESSED, 1000, 0));
+
+    // Later, from the button to a field: both looks are repainted and typed
+    // text goes to the new focus.
+    flush_repaints();
+    focus_put(101);
+    ASSERT_EQ(repaint_count, 2);
+    EXPECT_EQ(repaint_rects[0].left, object_client_rect(1000).left);
+    EXPECT_EQ(repaint_rects[1].left, caret_strip(101).left);
+    type_text("x");
+    EXPECT_EQ(describe(next_event()), describe(EVENT_EDIT_CHANGED, 101, 0));
+    EXPECT_EQ(field_content(101), "x");
+    EXPECT_EQ(field_content(100), "");
 }
 
 TEST(GetEvent, TabOnTheOnlyFocusableObjectConfirmsItWithoutRepaint)

@@ -7,6 +7,7 @@
 #include "tests/harness/gdi_count.h"
 #include "win/win.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -23,9 +23,11 @@
 #include "win/win.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,8 @@ int app_main(int argc, char** argv)
                 text_put(text.c_str(), next_number());
             else
                 edit_put(text.c_str(), next_number());
+        } else if (command == "focus_put") {
+            focus_put(next_number());
         } else if (command == "edit_get" || command == "edit_get2") {
             int32_t size = next_number();
             std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 1));

@@ -121,6 +121,12 @@ const fatal_case CASES[] = {
     {MAIN "text 0 0 60 16 1 edit_put x 1", "edit_put()",
      "object id does not denote an edit field"},
     {MAIN "edit 0 0 60 16 8 1 edit_put 123456789 1", "edit_put()", "text is too long"},
+    // focus_put
+    {"focus_put 1", "focus_put()", "no previous create_screen() call"},
+    {MAIN "edit 0 0 60 16 8 1 focus_put 0", "focus_put()", "object id must be >= 1"},
+    {MAIN "edit 0 0 60 16 8 1 focus_put 2", "focus_put()", "object id was not found"},
+    {MAIN "edit 0 0 60 16 8 1 text 0 30 60 16 2 focus_put 2", "focus_put()",
+     "object id does not denote an edit field or a button"},
     // Without memory for the message the text is empty.
     {MAIN "text 0 0 10 12 3 fail_alloc 1 text 5 5 10 12 4", nullptr, nullptr},
     // edit_get and edit_get2

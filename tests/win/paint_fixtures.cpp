@@ -3,6 +3,7 @@
 #include "host/zerud32.h"
 #include "tests/win/win_fixtures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -135,12 +136,15 @@ void stay_on_top()
     sync_with_gui_thread();
 }
 
-void show_and_paint_all()
+::testing::AssertionResult show_and_paint_all()
 {
     show_main_window();
     stay_on_top();
     InvalidateRect(host_window(), nullptr, FALSE);
     paint_now();
+    RECT client = {};
+    GetClientRect(host_window(), &client);
+    return client_pixel_becomes(client.right - 1, client.bottom - 1, FACE);
 }
 
 void paint_now()

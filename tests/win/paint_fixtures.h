@@ -2,7 +2,10 @@
 // window into, paints on the GUI thread, the caret as the system reports it.
 #pragma once
 
+#include "tests/win/win_fixtures.h"
 #include "win/win.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
@@ -45,8 +48,9 @@ void paint_into(HDC dc, RECT update);
 void stay_on_top();
 
 // Shows the window on top, lets it paint its whole client area and waits for
-// that.
-void show_and_paint_all();
+// that paint to be on the screen (its bottom-right client pixel, which no
+// case covers with an object, in the face colour).
+::testing::AssertionResult show_and_paint_all();
 // Paints what is invalid now and waits until that paint has ended.
 void paint_now();
 
@@ -86,15 +90,6 @@ pixel_mismatch compare_area(const canvas& picture, RECT area,
 
 // Prints a mismatch for a failing expectation.
 std::string describe(const pixel_mismatch& m);
-
-constexpr COLORREF BLACK = RGB(0, 0, 0);
-constexpr COLORREF GREY = RGB(128, 128, 128);
-constexpr COLORREF FACE = RGB(192, 192, 192);
-constexpr COLORREF LIGHT = RGB(224, 224, 224);
-constexpr COLORREF WHITE = RGB(255, 255, 255);
-constexpr COLORREF NAVY = RGB(0, 0, 128);
-// Stands for "not painted".
-constexpr COLORREF MAGENTA = RGB(255, 0, 255);
 
 RECT block(int x, int y, int w, int h);
 

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -70,7 +72,7 @@ TEST(WindowPaint, ButtonFramesLabelsAndFocusDots)
     create_button(100, 70, 60, 20, "&Go", 1001);
     win_object* test = find_object(1000);
     win_object* go = find_object(1001);
-    show_and_paint_all();
+    ASSERT_TRUE(show_and_paint_all());
 
     struct state {
         bool pressed, focused;
@@ -125,7 +127,7 @@ TEST(WindowPaint, EditFieldsAndTexts)
         lock_scope guard(object_lock);
         edit->edit.scroll = 5;
     }
-    show_and_paint_all();
+    ASSERT_TRUE(show_and_paint_all());
     canvas shot(300, 110, MAGENTA);
     capture_client(shot);
     const win_font& font = edit->font;
@@ -177,7 +179,7 @@ TEST(WindowPaint, NestedScreenHidesWhatLiesBelowIt)
     edit_put("nested", 2);
     const win_font nested_font = find_object(2)->font;
     ASSERT_EQ(top_screen->title_height, 16);
-    show_and_paint_all();
+    ASSERT_TRUE(show_and_paint_all());
     canvas shot(320, 200, MAGENTA);
     capture_client(shot);
 
@@ -309,7 +311,7 @@ TEST(WindowPaint, CaretStandsAtTheFocusedFieldsCursorAfterEveryPaint)
     edit_put("abc", 1);
     win_object* edit = find_object(1);
     win_object* text = find_object(2);
-    show_and_paint_all();
+    ASSERT_TRUE(show_and_paint_all());
     SIZE letter = text_extent(edit->font, "A");
     int caret_top = 10 + 9 - letter.cy / 2;
     EXPECT_TRUE(caret_at(74, caret_top, letter.cy)) << "at column 0";
@@ -375,7 +377,7 @@ TEST(WindowPaint, PictureOfAForm)
         host->edit.scroll = 7;
     }
     std::atomic_ref<int32_t>(find_object(2)->pressed).store(1);
-    show_and_paint_all();
+    ASSERT_TRUE(show_and_paint_all());
     canvas shot(360, 230, MAGENTA);
     capture_client(shot);
     ASSERT_TRUE(write_bmp(shot, "form.bmp"));

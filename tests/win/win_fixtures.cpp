@@ -2,6 +2,9 @@
 
 #include "host/zerud32.h"
 
+#include <cstdint>
+#include <ios>
+
 void create_main_screen(int32_t client_width, int32_t client_height, int32_t x, int32_t y,
                         const char* caption)
 {
@@ -31,6 +34,24 @@ bool wait_for_paint_done(DWORD timeout_ms)
         Sleep(1);
     }
     return true;
+}
+
+COLORREF client_pixel(int x, int y)
+{
+    HDC dc = GetDC(host_window());
+    COLORREF pixel = GetPixel(dc, x, y);
+    ReleaseDC(host_window(), dc);
+    return pixel;
+}
+
+::testing::AssertionResult client_pixel_becomes(int x, int y, COLORREF color)
+{
+    COLORREF last = client_pixel(x, y);
+    if (eventually([&] { return (last = client_pixel(x, y)) == color; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the client pixel at (" << x << ", " << y << ") is 0x"
+                                         << std::hex << last << ", not 0x" << color << " after "
+                                         << SETTLE_TIMEOUT_MS << " ms";
 }
 
 std::string ring_ids()

@@ -3,7 +3,21 @@
 
 #include "win/win.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <string>
+
+// The colours that the tests expect on the screen, written out here rather
+// than taken from the painter's palette.
+constexpr COLORREF BLACK = RGB(0, 0, 0);
+constexpr COLORREF GREY = RGB(128, 128, 128);
+constexpr COLORREF FACE = RGB(192, 192, 192);
+constexpr COLORREF LIGHT = RGB(224, 224, 224);
+constexpr COLORREF WHITE = RGB(255, 255, 255);
+constexpr COLORREF NAVY = RGB(0, 0, 128);
+// Stands for "not painted".
+constexpr COLORREF MAGENTA = RGB(255, 0, 255);
 
 // The first create_screen, with the frame added to the wanted client size.
 void create_main_screen(int32_t client_width, int32_t client_height, int32_t x = 100,
@@ -34,6 +48,15 @@ bool eventually(condition holds)
     }
     return true;
 }
+
+// The pixel of the main window's client area at (x, y), read now.
+COLORREF client_pixel(int x, int y);
+
+// Waits up to SETTLE_TIMEOUT_MS for the client pixel at (x, y) to be color.
+// Wine 10 puts a newly shown window's paint on its surface a few milliseconds
+// after ShowWindow and UpdateWindow return, so a test reads a pixel only once
+// it shows what the test waits for; the failure names the last one read.
+::testing::AssertionResult client_pixel_becomes(int x, int y, COLORREF color);
 
 // The objects of top_screen in ring order, starting at first.
 std::string ring_ids();

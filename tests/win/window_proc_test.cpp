@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <initializer_list>
+#include <ios>
 #include <thread>
 #include <vector>
 
@@ -286,13 +288,7 @@ LRESULT CALLBACK run_on_gui_thread(int code, WPARAM wparam, LPARAM lparam)
 
 // The caret inverts the pixels it covers; with a long blink time it stays on
 // from ShowCaret until HideCaret.
-COLORREF client_pixel(int x, int y)
-{
-    HDC dc = GetDC(host_window());
-    COLORREF pixel = GetPixel(dc, x, y);
-    ReleaseDC(host_window(), dc);
-    return pixel;
-}
+constexpr COLORREF CARET_ON_FACE = RGB(255 - 192, 255 - 192, 255 - 192);
 
 bool window_has_focus()
 {
@@ -311,10 +307,10 @@ TEST(MainWindow, FocusChangesHideAndShowTheCaretAndModifiersFollowTheKeyState)
                                    GetWindowThreadProcessId(host_window(), nullptr));
     ASSERT_NE(hook, nullptr);
 
-    COLORREF plain = client_pixel(20, 22);
+    // The empty main screen, once painted, is the face colour there.
+    ASSERT_TRUE(client_pixel_becomes(20, 22, FACE));
     SendMessageA(host_window(), SHOW_CARET_MESSAGE, MAKEWPARAM(20, 20), 12);
-    COLORREF with_caret = client_pixel(20, 22);
-    EXPECT_NE(with_caret, plain);
+    EXPECT_TRUE(client_pixel_becomes(20, 22, CARET_ON_FACE));
     // Shift goes down while the window has the focus.
     post_key_down(VK_SHIFT);
     EXPECT_TRUE(codes_before_marker().empty());
@@ -324,16 +320,14 @@ TEST(MainWindow, FocusChangesHideAndShowTheCaretAndModifiersFollowTheKeyState)
     ShowWindow(other.window, SW_SHOW);
     SetForegroundWindow(other.window);
     ASSERT_TRUE(eventually([] { return !window_has_focus(); }));
-    sync_with_gui_thread();
-    EXPECT_EQ(client_pixel(20, 22), plain);
+    EXPECT_TRUE(client_pixel_becomes(20, 22, FACE));
     // Shift goes up and Ctrl down while the other window has the input.
     set_key_state_elsewhere(VK_SHIFT, false);
     set_key_state_elsewhere(VK_CONTROL, true);
 
     SetForegroundWindow(host_window());
     ASSERT_TRUE(eventually([] { return window_has_focus(); }));
-    sync_with_gui_thread();
-    EXPECT_EQ(client_pixel(20, 22), with_caret);
+    EXPECT_TRUE(client_pixel_becomes(20, 22, CARET_ON_FACE));
     // The Shift released while away no longer counts, the Ctrl held does.
     post_key_down(VK_TAB);
     set_key_state_elsewhere(VK_CONTROL, false);
@@ -379,6 +373,30 @@ bool left_button_down()
     return left != 0;
 }
 
+// The press seen and handled: the loop counts the button as down already for
+// a move that carries it, which can come before the press message that takes
+// the capture.
+bool left_button_down_with_capture()
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(host_window(), nullptr), &info);
+    return left_button_down() && info.hwndCapture == host_window();
+}
+
+// The left button as the GUI thread saw it when it had handled WM_CANCELMODE;
+// -1 before. Read there, because the system follows the capture's end with a
+// move, which reports the button still held down.
+std::atomic<int> left_after_cancel_mode{-1};
+
+LRESULT CALLBACK note_buttons_after_cancel_mode(int code, WPARAM wparam, LPARAM lparam)
+{
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lparam);
+    if (code == HC_ACTION && call->message == WM_CANCELMODE)
+        left_after_cancel_mode.store(left_button_down() ? 1 : 0);
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 TEST(MainWindow, ButtonReleasedOutsideTheWindowAndCaptureLossCountAsReleases)
 {
     show_application_window();
@@ -390,7 +408,7 @@ TEST(MainWindow, ButtonReleasedOutsideTheWindowAndCaptureLossCountAsReleases)
 
     // A press inside, a move and the release outside: the window sees both.
     mouse_at(inside.x, inside.y, MOUSEEVENTF_LEFTDOWN);
-    ASSERT_TRUE(eventually(left_button_down));
+    ASSERT_TRUE(eventually(left_button_down_with_capture));
     // Here SendInput does not take the pointer out of the window while a
     // button is down; SetCursorPos moves it as a hand does. The desktop may
     // still replay the pointer's last position, so the move is repeated
@@ -409,10 +427,14 @@ TEST(MainWindow, ButtonReleasedOutsideTheWindowAndCaptureLossCountAsReleases)
     // The capture taken away while the button is down (as the system does for
     // a window that appears over it) releases the buttons and wakes.
     mouse_at(inside.x, inside.y, MOUSEEVENTF_LEFTDOWN);
-    ASSERT_TRUE(eventually(left_button_down));
+    ASSERT_TRUE(eventually(left_button_down_with_capture));
     take_mouse_wakes();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, note_buttons_after_cancel_mode, nullptr,
+                                   GetWindowThreadProcessId(host_window(), nullptr));
+    ASSERT_NE(hook, nullptr);
     SendMessageA(host_window(), WM_CANCELMODE, 0, 0);
-    EXPECT_FALSE(left_button_down());
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(left_after_cancel_mode.load(), 0);
     EXPECT_EQ(count_pending(WAKE_MOUSE), 1);
     mouse_at(inside.x, inside.y, MOUSEEVENTF_LEFTUP);
 }

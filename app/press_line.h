@@ -1,0 +1,49 @@
+// The trace-log line of one press of TEST, as a function of plain values.
+//
+// The line is "press" and then key=value pairs separated by one blank, in
+// this order: address, resolved, port, port_value, verdict, rule,
+// resolver_error, lookup_ms, connect_ms. The two texts as typed (address,
+// port) are written in double quotes; inside the quotes a '"' is \" and a
+// '\' is \\, and every byte outside printable ASCII (controls, 127 and the
+// OEM characters above it) is \xHH, so a typed text can never end the line
+// or a field: the line splits into its words as a POSIX shell reads them
+// (Python's shlex.split), each word at its first '='. The other values are
+// bare words without blanks or quotes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The verdict shown on the result line.
+constexpr int VERDICT_OPEN = 0;         // ": OK (PORT OUVERT)"
+constexpr int VERDICT_CLOSED = 1;       // ": ERREUR (PORT FERME)"
+constexpr int VERDICT_BAD_ADDRESS = 2;  // ": ERREUR (IP illegale)"
+constexpr int VERDICT_BAD_PORT = 3;     // ": ERREUR (PORT illegal)"
+
+// One press. A time of NOT_MEASURED is written "none": no connection was
+// tried.
+constexpr int32_t NOT_MEASURED = -1;
+struct press_facts {
+    const char* address_typed;
+    // The dotted address it resolved to; null or "" for none.
+    const char* resolved;
+    const char* port_typed;
+    // As the port rule reads it (app/port_text.h), also when the address was
+    // refused first.
+    int32_t port_value;
+    int verdict;
+    // ADDRESS_ACCEPTED or the rule that refused the address (net/net.h).
+    int address_rule;
+    // The resolver's error after a failed lookup, 0 for none.
+    int resolver_error;
+    int32_t lookup_ms;
+    int32_t connect_ms;
+};
+
+// Room for the longest line the fields' 100-byte reads can give: each typed
+// byte takes at most 4 characters.
+constexpr std::size_t PRESS_LINE_SIZE = 1024;
+
+// Writes the line without its newline and returns its length. Longer typed
+// texts than the fields hold are cut, never the line's later fields.
+std::size_t format_press_line(char (&out)[PRESS_LINE_SIZE], const press_facts& facts);

@@ -1,0 +1,101 @@
+// The press line: its words in order, the quoting of typed texts, and the
+// longest line that two fields can give.
+#include "app/press_line.h"
+
+#include "net/net.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string line_of(const press_facts& facts)
+{
+    char out[PRESS_LINE_SIZE];
+    std::size_t length = format_press_line(out, facts);
+    EXPECT_EQ(length, std::strlen(out));
+    return out;
+}
+
+TEST(PressLine, EachVerdictWithItsFacts)
+{
+    const std::pair<press_facts, const char*> cases[] = {
+        {{"127.0.0.1", "127.0.0.1", "80x", 80, VERDICT_OPEN, ADDRESS_ACCEPTED, 0, 0, 3},
+         "press address=\"127.0.0.1\" resolved=127.0.0.1 port=\"80x\" port_value=80 "
+         "verdict=open rule=none resolver_error=none lookup_ms=0 connect_ms=3"},
+        {{"localhost", "127.0.0.1", "9", 9, VERDICT_CLOSED, ADDRESS_ACCEPTED, 0, 16, 4000},
+         "press address=\"localhost\" resolved=127.0.0.1 port=\"9\" port_value=9 "
+         "verdict=closed rule=none resolver_error=none lookup_ms=16 connect_ms=4000"},
+        {{"  ", nullptr, "12000", 12000, VERDICT_BAD_ADDRESS, ADDRESS_EMPTY, 0, 0, NOT_MEASURED},
+         "press address=\"  \" resolved=none port=\"12000\" port_value=12000 "
+         "verdict=ip_illegal rule=empty resolver_error=none lookup_ms=0 connect_ms=none"},
+        {{"192.168.", "", "12000", 12000, VERDICT_BAD_ADDRESS, ADDRESS_INCOMPLETE_NUMERIC, 0, 0,
+          NOT_MEASURED},
+         "press address=\"192.168.\" resolved=none port=\"12000\" port_value=12000 "
+         "verdict=ip_illegal rule=incomplete_numeric resolver_error=none lookup_ms=0 "
+         "connect_ms=none"},
+        {{"x.invalid", nullptr, "", 0, VERDICT_BAD_ADDRESS, ADDRESS_UNRESOLVED, 11002, 10015,
+          NOT_MEASURED},
+         "press address=\"x.invalid\" resolved=none port=\"\" port_value=0 "
+         "verdict=ip_illegal rule=unresolved resolver_error=11002 lookup_ms=10015 "
+         "connect_ms=none"},
+        {{"1.2.3.4", "1.2.3.4", "-1", -1, VERDICT_BAD_PORT, ADDRESS_ACCEPTED, 0, 0, NOT_MEASURED},
+         "press address=\"1.2.3.4\" resolved=1.2.3.4 port=\"-1\" port_value=-1 "
+         "verdict=port_illegal rule=none resolver_error=none lookup_ms=0 connect_ms=none"},
+        {{"a", nullptr, "1", 1, VERDICT_BAD_ADDRESS, ADDRESS_UNRESOLVED, TCP_NO_WINSOCK, 0,
+          NOT_MEASURED},
+         "press address=\"a\" resolved=none port=\"1\" port_value=1 verdict=ip_illegal "
+         "rule=unresolved resolver_error=-20004 lookup_ms=0 connect_ms=none"},
+    };
+    for (const auto& [facts, expected] : cases)
+        EXPECT_EQ(line_of(facts), expected);
+}
+
+TEST(PressLine, TypedTextsCannotEndTheLineOrAField)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a b=c", "\"a b=c\""},
+        {"say \"x\"", "\"say \\\"x\\\"\""},
+        {"C:\\dir\\", "\"C:\\\\dir\\\\\""},
+        {"a\nverdict=open", "\"a\\x0averdict=open\""},
+        {"\r\t\x1b\x7f", "\"\\x0d\\x09\\x1b\\x7f\""},
+        // OEM characters above 127 (0x82 is an e with an acute accent).
+        {"caf\x82", "\"caf\\x82\""},
+        {"\\\"", "\"\\\\\\\"\""},
+    };
+    for (const auto& [typed, quoted] : cases) {
+        press_facts facts{typed, nullptr, typed, 0, VERDICT_BAD_ADDRESS, ADDRESS_UNRESOLVED,
+                          11001, 1, NOT_MEASURED};
+        std::string line = line_of(facts);
+        EXPECT_EQ(line, std::string("press address=") + quoted + " resolved=none port=" + quoted +
+                            " port_value=0 verdict=ip_illegal rule=unresolved "
+                            "resolver_error=11001 lookup_ms=1 connect_ms=none");
+        for (char c : line)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7F) << static_cast<int>(c);
+    }
+}
+
+TEST(PressLine, TheLongestTextsKeepEveryField)
+{
+    // Two texts of the worst bytes, longer than a read can give, and the
+    // widest numbers: the texts are cut at 99 bytes, nothing after them.
+    const std::string worst(500, '\x01');
+    press_facts facts{worst.c_str(), "255.255.255.255", worst.c_str(), INT32_MIN,
+                      VERDICT_BAD_ADDRESS, ADDRESS_INCOMPLETE_NUMERIC, INT32_MIN, INT32_MIN,
+                      INT32_MIN};
+    std::string line = line_of(facts);
+    std::string quoted_99 = "\"";
+    for (int i = 0; i < 99; ++i)
+        quoted_99 += "\\x01";
+    quoted_99 += "\"";
+    EXPECT_EQ(line, "press address=" + quoted_99 + " resolved=255.255.255.255 port=" + quoted_99 +
+                        " port_value=-2147483648 verdict=ip_illegal rule=incomplete_numeric "
+                        "resolver_error=-2147483648 lookup_ms=-2147483648 "
+                        "connect_ms=-2147483648");
+    EXPECT_LT(line.size(), PRESS_LINE_SIZE);
+}
+
+} // namespace
