@@ -6,7 +6,8 @@ virtual desktop (run it through tools/bench.sh app_e2e):
   event) to the result painted on the screen, for an open and for a refused
   loopback port, beside a bare connect to the same ports as the floor;
 - start-up: from process creation to the first painted form, and the working
-  set a second later, beside a minimal Win32 window program;
+  set a second later, beside a minimal Win32 window program, started
+  alternately, with the median and the spread (10th to 90th percentile);
 - idle: CPU time and context switches of the tool while it waits for input;
 - verdict over the links to the remote test host (about 20 ms and 200 ms
   round trip), open and refused port: the same press to painted result,
@@ -14,8 +15,13 @@ virtual desktop (run it through tools/bench.sh app_e2e):
   which answers a click with a bare connect and paints its verdict, measured
   the same way (the harness's own costs are in both), presses alternating.
 
+The release is sent through XTEST from this process, which stays, and the
+painted result is seen through DAMAGE as soon as the X server has it
+(x_display.py): no program is started per press and the screen is not
+polled.
+
 Usage: app_e2e.py --build BUILD_TREE [--presses N] [--starts N] [--remote-presses N]
-                  [--remote-only]
+                  [--loopback-presses N] [--remote-only]
 """
 import argparse
 import os
@@ -25,9 +31,11 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
-                                "harness"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "harness"))
+sys.path.insert(0, HERE)
 import blackbox_driver  # noqa: E402
+import x_display  # noqa: E402
 
 
 def percentile(values, fraction):
@@ -35,7 +43,14 @@ def percentile(values, fraction):
     return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
 
 
-def press_latencies(session, address, port, presses):
+def timed_click(display, client, click, watched):
+    """Milliseconds from the release of a held click to the watched
+    rectangle's change on the screen."""
+    sent, shown = x_display.timed_press(display, client, click, watched)
+    return (shown - sent) * 1000
+
+
+def press_latencies(display, session, address, port, presses):
     session.set_field(blackbox_driver.ADDRESS_FIELD, address)
     session.set_field(blackbox_driver.PORT_FIELD, str(port))
     session.typed_port = str(port)
@@ -43,7 +58,8 @@ def press_latencies(session, address, port, presses):
     for _ in range(presses):
         # Clear the result first, so that every press paints it anew.
         session.clear_result()
-        latencies.append(session.timed_click(blackbox_driver.BUTTON, blackbox_driver.RESULT))
+        latencies.append(timed_click(display, session.client, blackbox_driver.BUTTON,
+                                     blackbox_driver.RESULT))
     return latencies
 
 
@@ -70,20 +86,22 @@ def start_minimal(args, host, port):
     raise SystemExit("the minimal window did not appear")
 
 
-def remote_verdicts(args, session):
+def remote_verdicts(args, display, session):
     """Rows of (link, port kind, round trip, tool latencies, minimal latencies)."""
     env = os.environ
     # Loopback first: what the two programs cost apart from the network.
     listener = blackbox_driver.open_listener()
     refusing, refused_port = blackbox_driver.refusing_port()
+    # Loopback, where the margin is smallest, gets the most presses.
     links = (("loopback", "127.0.0.1", "0",
-              (listener.getsockname()[1], refused_port)),
+              (listener.getsockname()[1], refused_port), args.loopback_presses),
              ("fast link", env["VELDRA_REMOTE_FAST_HOST"], env["VELDRA_REMOTE_FAST_RTT_MS"],
-              None),
-             ("slow link", env["VELDRA_REMOTE_HOST"], env["VELDRA_REMOTE_RTT_MS"], None))
+              None, args.remote_presses),
+             ("slow link", env["VELDRA_REMOTE_HOST"], env["VELDRA_REMOTE_RTT_MS"], None,
+              args.remote_presses))
     remote_ports = (int(env["VELDRA_REMOTE_OPEN_PORT"]), int(env["VELDRA_REMOTE_REFUSED_PORT"]))
     rows = []
-    for link, host, rtt, link_ports in links:
+    for link, host, rtt, link_ports, presses in links:
         open_port, closed_port = link_ports or remote_ports
         for kind, port, expected in (("open", open_port, blackbox_driver.OK),
                                      ("refused", closed_port, blackbox_driver.CLOSED)):
@@ -93,26 +111,28 @@ def remote_verdicts(args, session):
                 session.set_field(blackbox_driver.PORT_FIELD, str(port))
                 session.typed_port = str(port)
                 tool, bare = [], []
-                for _ in range(args.remote_presses):
+                for _ in range(presses):
                     session.clear_result()
-                    tool.append(session.timed_click(blackbox_driver.BUTTON, blackbox_driver.RESULT))
+                    tool.append(timed_click(display, session.client, blackbox_driver.BUTTON,
+                                            blackbox_driver.RESULT))
                     session.wait_for_result(expected, 2)
-                    bare.append(minimal.timed_click(MINIMAL_CLICK, MINIMAL_VERDICT,
-                                                    MINIMAL_CAPTION))
+                    bare.append(timed_click(display, minimal.client, MINIMAL_CLICK,
+                                            MINIMAL_VERDICT))
             finally:
                 minimal.stop()
             rows.append((link, kind, rtt, tool, bare))
     return rows
 
 
-def print_remote_verdicts(rows, presses):
-    print(f"press of TEST to verdict painted over the links, {presses} presses each (ms),"
-          " beside the minimal click-connect window program")
+def print_remote_verdicts(rows):
+    print("press of TEST to verdict painted, loopback and over the links (ms), beside the"
+          f" minimal click-connect window program; load average {os.getloadavg()[0]:.1f}")
     for link, kind, rtt, tool, bare in rows:
         t, b = statistics.median(tool), statistics.median(bare)
-        print(f"  {link:9s} (round trip {rtt:>3s} ms), {kind:7s} port: tool median {t:7.1f}  "
-              f"p90 {percentile(tool, 0.9):7.1f}   minimal median {b:7.1f}  "
-              f"p90 {percentile(bare, 0.9):7.1f}   tool - minimal {t - b:+6.1f}  ratio {t / b:.3f}"
+        print(f"  {link:9s} (round trip {rtt:>3s} ms), {kind:7s} port, {len(tool)} presses:"
+              f" tool median {t:7.2f}  "
+              f"p90 {percentile(tool, 0.9):7.2f}   minimal median {b:7.2f}  "
+              f"p90 {percentile(bare, 0.9):7.2f}   tool - minimal {t - b:+6.2f}  ratio {t / b:.3f}"
               f"  goal <= {REMOTE_GOAL}: {'met' if t <= REMOTE_GOAL * b else 'MISSED'}")
 
 
@@ -129,17 +149,26 @@ def bare_connect_floor(build):
     return medians[0], medians[1]
 
 
-def startup(probe, exe, caption, runs):
-    times, working_sets = [], []
+def start_once(probe, exe, caption):
+    with tempfile.TemporaryFile(mode="w+") as out:
+        subprocess.run(["wine", probe, "launch", exe, caption], stdin=subprocess.DEVNULL,
+                       stdout=out, stderr=subprocess.DEVNULL, check=True)
+        out.seek(0)
+        ms, kib = out.read().split()[:2]
+    return float(ms), int(kib)
+
+
+def startups(probe, programs, runs):
+    """Per program (exe, caption): its start-up times and working sets, the
+    programs started in turn, so that a change of the machine's load meets
+    all of them alike."""
+    results = [([], []) for _ in programs]
     for _ in range(runs):
-        with tempfile.TemporaryFile(mode="w+") as out:
-            subprocess.run(["wine", probe, "launch", exe, caption], stdin=subprocess.DEVNULL,
-                           stdout=out, stderr=subprocess.DEVNULL, check=True)
-            out.seek(0)
-            ms, kib = out.read().split()
-        times.append(float(ms))
-        working_sets.append(int(kib))
-    return statistics.median(times), statistics.median(working_sets)
+        for (exe, caption), (times, working_sets) in zip(programs, results):
+            ms, kib = start_once(probe, exe, caption)
+            times.append(ms)
+            working_sets.append(kib)
+    return results
 
 
 def idle_usage(pid, seconds):
@@ -170,8 +199,9 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--presses", type=int, default=40)
-    parser.add_argument("--starts", type=int, default=7)
+    parser.add_argument("--starts", type=int, default=25)
     parser.add_argument("--remote-presses", type=int, default=9)
+    parser.add_argument("--loopback-presses", type=int, default=25)
     parser.add_argument("--remote-only", action="store_true",
                         help="only the verdicts over the links to the remote test host")
     args = parser.parse_args()
@@ -180,18 +210,20 @@ def main():
     args.minimal = os.path.join(args.build, "bench", "minimal_window.exe")
     args.artifacts = tempfile.mkdtemp()
 
+    display = x_display.XDisplay()
     if args.remote_only:
         session = blackbox_driver.Session(args)
         session.start()
         try:
-            rows = remote_verdicts(args, session)
+            rows = remote_verdicts(args, display, session)
         finally:
             session.stop()
-        print_remote_verdicts(rows, args.remote_presses)
+        print_remote_verdicts(rows)
         return
 
-    minimal_ms, minimal_kib = startup(args.probe, args.minimal, "minimal window", args.starts)
-    tool_ms, tool_kib = startup(args.probe, args.exe, blackbox_driver.CAPTION, args.starts)
+    (minimal_times, minimal_sets), (tool_times, tool_sets) = startups(
+        args.probe, ((args.minimal, "minimal window"), (args.exe, blackbox_driver.CAPTION)),
+        args.starts)
 
     minimal = subprocess.Popen(["wine", args.minimal], **blackbox_driver.QUIET)
     try:
@@ -209,9 +241,9 @@ def main():
         listener = blackbox_driver.open_listener()
         open_port = listener.getsockname()[1]
         closed, closed_port = blackbox_driver.refusing_port()
-        open_lat = press_latencies(session, "127.0.0.1", open_port, args.presses)
-        closed_lat = press_latencies(session, "127.0.0.1", closed_port, args.presses)
-        remote_rows = remote_verdicts(args, session)
+        open_lat = press_latencies(display, session, "127.0.0.1", open_port, args.presses)
+        closed_lat = press_latencies(display, session, "127.0.0.1", closed_port, args.presses)
+        remote_rows = remote_verdicts(args, display, session)
     finally:
         session.stop()
     floor_open, floor_closed = bare_connect_floor(args.build)
@@ -221,10 +253,21 @@ def main():
           f"p90 {percentile(open_lat, 0.9):7.2f}   bare connect under Wine {floor_open:.3f}")
     print(f"  refused port: median {statistics.median(closed_lat):7.2f}  "
           f"p90 {percentile(closed_lat, 0.9):7.2f}   bare connect under Wine {floor_closed:.3f}")
-    print(f"start-up to first painted window, median of {args.starts} (ms) and working set (KiB)")
-    print(f"  veldra.exe:     {tool_ms:7.1f} ms  {tool_kib:6d} KiB")
-    print(f"  minimal window: {minimal_ms:7.1f} ms  {minimal_kib:6d} KiB"
-          f"   ratio {tool_ms / minimal_ms:.2f}")
+    tool_ms, minimal_ms = statistics.median(tool_times), statistics.median(minimal_times)
+    print(f"start-up to first painted window, {args.starts} starts each, alternating (ms),"
+          " and working set (KiB); load average "
+          f"{os.getloadavg()[0]:.1f}")
+    for name, times, sets in (("veldra.exe", tool_times, tool_sets),
+                              ("minimal window", minimal_times, minimal_sets)):
+        print(f"  {name + ':':15s} median {statistics.median(times):7.1f}  p10 "
+              f"{percentile(times, 0.1):7.1f}  p90 {percentile(times, 0.9):7.1f}  "
+              f"{statistics.median(sets):6.0f} KiB")
+    # Each start beside the minimal program's start just before it: a pair
+    # meets nearly the same load.
+    paired = statistics.median(t / m for t, m in zip(tool_times, minimal_times))
+    print(f"  ratio of the medians {tool_ms / minimal_ms:.3f}  goal <= 1.05: "
+          f"{'met' if tool_ms <= 1.05 * minimal_ms else 'MISSED'};"
+          f"  median of the {len(tool_times)} paired ratios {paired:.3f}")
     print("idle for 5 s, after start-up: CPU time and context switches of all threads")
     print(f"  veldra.exe, focus in a field: {idle_ms:5.1f} ms  {idle_switches:4d} switches"
           " (the system's caret blinks)")
@@ -232,7 +275,7 @@ def main():
           " switches")
     print(f"  minimal window:               {minimal_idle_ms:5.1f} ms  {minimal_idle_switches:4d}"
           " switches")
-    print_remote_verdicts(remote_rows, args.remote_presses)
+    print_remote_verdicts(remote_rows)
 
 
 if __name__ == "__main__":

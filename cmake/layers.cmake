@@ -1,9 +1,11 @@
-# Each layer is an object library in two variants: NAME for the shipped
-# program (optimised across files at link time) and NAME_checked, with lock
-# ownership checks, for the test programs.
+# Each layer is an object library in three variants: NAME for the shipped
+# program (optimised across files at link time), NAME_checked, with lock
+# ownership checks, for the test programs, and NAME_stamped, the shipped one
+# with the step stamps of support/step_stamps.h recorded, for the step-by-step
+# benchmarks.
 # Object libraries keep WinMain in the link whatever the link order.
 function(add_layer name)
-  foreach(variant "" "_checked")
+  foreach(variant "" "_checked" "_stamped")
     add_library(${name}${variant} OBJECT ${ARGN})
     target_include_directories(${name}${variant} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name}${variant} PRIVATE ${VELDRA_WARNINGS} ${VELDRA_LEAN_FLAGS})
@@ -12,6 +14,9 @@ function(add_layer name)
     if(variant STREQUAL "_checked")
       target_compile_definitions(${name}${variant} PUBLIC LOCK_CHECKS)
     else()
+      if(variant STREQUAL "_stamped")
+        target_compile_definitions(${name}${variant} PUBLIC VELDRA_STEP_STAMPS)
+      endif()
       target_compile_options(${name}${variant} PRIVATE ${VELDRA_SHIPPED_FLAGS})
     endif()
   endforeach()
@@ -23,7 +28,7 @@ function(link_layers target variant)
     target_link_libraries(${target} PRIVATE ${layer}${variant})
   endforeach()
   target_link_options(${target} PRIVATE -mwindows ${VELDRA_LINK_OPTIONS})
-  if(variant STREQUAL "")
+  if(NOT variant STREQUAL "_checked")
     target_link_options(${target} PRIVATE ${VELDRA_SHIPPED_FLAGS})
   endif()
   target_link_libraries(${target} PRIVATE wsock32 gdi32)

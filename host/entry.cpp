@@ -6,6 +6,7 @@
 // always ends on the GUI thread.
 #include "host/host_state.h"
 
+#include "support/step_stamps.h"
 #include "support/support.h"
 
 #include <process.h>
@@ -21,10 +22,12 @@ void startup_failure(const char* text)
 
 void gui_thread_main()
 {
+    STEP_STAMP(gui_thread_started);
     if (!create_main_window()) {
         startup_failure("ERROR: CANNOT INIT APPLICATION");
         ExitProcess(0);
     }
+    STEP_STAMP(window_created);
     ReleaseSemaphore(host_state.startup_semaphore, 1, nullptr);
     ExitProcess(static_cast<UINT>(gui_message_loop()));
 }
@@ -39,6 +42,7 @@ unsigned __stdcall gui_thread_entry(void*)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_command)
 {
+    STEP_STAMP(process_started);
     host_state.instance = instance;
     host_state.show_command = show_command;
 
@@ -78,6 +82,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_c
     int argc = 0;
     char** argv = nullptr;
     split_command_line(command_line, &argc, &argv);
+    STEP_STAMP(app_started);
     app_main(argc, argv);
 
     post_window_message_until_sent(host_state.window, WM_DESTROY);

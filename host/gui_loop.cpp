@@ -6,6 +6,7 @@
 #include "host/key_translation.h"
 
 #include "net/net.h"
+#include "support/step_stamps.h"
 #include "support/support.h"
 
 #include <atomic>
@@ -39,6 +40,7 @@ void set_modifier(WPARAM virtual_key, bool down)
 // Returns true when the key-down became a key code (and is not dispatched).
 bool handle_key_down(WPARAM virtual_key, LPARAM key_data)
 {
+    STEP_STAMP(key_message_seen);
     modifiers = modifiers_at_key_down(static_cast<uint32_t>(key_data), GetKeyState(VK_SHIFT),
                                       GetKeyState(VK_CONTROL), GetKeyState(VK_MENU));
     if (virtual_key == VK_SHIFT || virtual_key == VK_CONTROL || virtual_key == VK_MENU) {
@@ -67,6 +69,7 @@ bool handle_key_up(WPARAM virtual_key)
 
 void handle_char(WPARAM character)
 {
+    STEP_STAMP(key_message_seen);
     char ansi = static_cast<char>(character & 0xFF);
     char oem = 0;
     CharToOemBuffA(&ansi, &oem, 1);
@@ -86,6 +89,7 @@ bool starts_press(UINT message, WPARAM wparam)
 
 void handle_mouse(UINT message, WPARAM wparam, LPARAM lparam)
 {
+    STEP_STAMP_IF(message == WM_LBUTTONUP, release_seen);
     {
         lock_scope guard(mouse_lock);
         mouse_state.x = static_cast<int16_t>(LOWORD(lparam));
@@ -184,6 +188,7 @@ bool handle_message(const MSG& msg)
         break;
     }
     if (is_socket_message(msg.message)) {
+        STEP_STAMP(socket_message_seen);
         const std::atomic<uint32_t>* owners = slot_owner_threads.load();
         if (owners != nullptr)
             forward_socket_event(owners, msg.message, msg.lParam);

@@ -4,6 +4,8 @@
 #include "host/host_state.h"
 #include "host/mouse_presses.h"
 
+#include "support/step_stamps.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -52,6 +54,7 @@ void post_key(int code)
     if (key_wakes_posted.load() == key_wakes_taken.load()) {
         key_wakes_posted.fetch_add(1);
         post_thread_message_until_sent(host_state.app_thread_id, WAKE_KEY);
+        STEP_STAMP(key_wake_posted);
     }
 }
 

@@ -4,6 +4,8 @@
 // was not asked for, so that no wake is lost.
 #include "host/host_state.h"
 
+#include "support/step_stamps.h"
+
 namespace {
 
 // Which wait flag a consumed wake message stands for; 0 for other messages.
@@ -83,6 +85,9 @@ void wait_for_input(int flags, int timeout_ms)
         }
         int flag = wake_flag(msg.message);
         if (flag != 0 && msg.hwnd == nullptr) {
+            STEP_STAMP_IF(flag == WAIT_KEY, key_wake_taken);
+            STEP_STAMP_IF(flag == WAIT_MOUSE, mouse_wake_taken);
+            STEP_STAMP_IF(flag == WAIT_SOCKET, socket_wake_taken);
             received |= flag;
             continue;
         }

@@ -16,6 +16,7 @@
 // again, which hands them, and the normal state, back to the manager.
 #include "host/host_state.h"
 
+#include "support/step_stamps.h"
 #include "win/win_host.h"
 
 namespace {
@@ -75,6 +76,7 @@ void paint(HWND window)
     HDC dc = BeginPaint(window, &ps);
     paint_window(dc, ps);
     EndPaint(window, &ps);
+    STEP_STAMP(paint_done);
 }
 
 // While a button is down over the window, the window holds the mouse
@@ -210,6 +212,7 @@ void show_main_window()
         return;
     host_state.shown = 1;
     ShowWindow(host_state.window, host_state.show_command);
+    STEP_STAMP(window_shown);
     SetForegroundWindow(host_state.window);
 }
 

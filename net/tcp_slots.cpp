@@ -7,6 +7,7 @@
 #include "net/net.h"
 #include "net/slot_numbers.h"
 #include "net/socket_errors.h"
+#include "support/step_stamps.h"
 
 #include <atomic>
 #include <cstdint>
@@ -76,6 +77,7 @@ int TCP_open_client(const char* local_host, int local_port, const char* remote_h
 
     SOCKET sock = INVALID_SOCKET;
     int result = create_socket(SOCK_STREAM, &sock);
+    STEP_STAMP(socket_opened);
     if (result < 0)
         return result;
     int connection_slot = claim_free_connection_slot();
@@ -85,6 +87,7 @@ int TCP_open_client(const char* local_host, int local_port, const char* remote_h
     }
     tcp_slot& entry = tcp_slots[connection_slot];
     result = bind_socket(sock, local_addr, local_port);
+    STEP_STAMP(socket_bound);
     if (result != 0) {
         entry.in_use.store(0);
         closesocket(sock);
@@ -95,7 +98,9 @@ int TCP_open_client(const char* local_host, int local_port, const char* remote_h
     remote.sin_family = AF_INET;
     remote.sin_port = htons(static_cast<u_short>(remote_port));
     remote.sin_addr.s_addr = remote_addr;
-    if (connect(sock, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == 0) {
+    int connected = connect(sock, reinterpret_cast<const sockaddr*>(&remote), sizeof remote);
+    STEP_STAMP(connect_started);
+    if (connected == 0) {
         entry.connected = 1;
     } else {
         int error = WSAGetLastError();
@@ -129,6 +134,7 @@ int TCP_status(int handle)
     // select's first argument (elsewhere the highest descriptor + 1) is
     // ignored by Winsock; it is given as such all the same.
     int ready = select(static_cast<int>(entry.sock + 1), nullptr, &writable, &failed, &poll);
+    STEP_STAMP(status_polled);
     if (ready == SOCKET_ERROR)
         return map_socket_error(WSAGetLastError());
     if (ready == 0)
@@ -160,6 +166,7 @@ int TCP_enable_events(int handle)
     if (WSAAsyncSelect(tcp_slots[connection_slot].sock, window, SOCKET_MESSAGE_BASE + message_slot,
                        CONNECTION_EVENTS) != 0)
         return map_socket_error(WSAGetLastError());
+    STEP_STAMP(events_enabled);
     return 0;
 }
 
@@ -177,6 +184,7 @@ int TCP_close(int handle)
         WSAAsyncSelect(entry.sock, host_window(), 0, 0);
     }
     closesocket(entry.sock);
+    STEP_STAMP(close_done);
     entry.in_use.store(0);
     return 0;
 }

@@ -7,6 +7,7 @@
 // the ANSI code page) with the field's own font in a device context of the
 // main window.
 #include "host/zerud32.h"
+#include "support/step_stamps.h"
 #include "win/edit_line_ops.h"
 #include "win/events.h"
 #include "win/win.h"
@@ -144,6 +145,7 @@ int edit_key_handler(win_object& field)
         }
         std::free(pasted);
         if (line.changed) {
+            STEP_STAMP(edit_applied);
             request_object_repaint(field);
             return RAW_EDIT_CHANGED;
         }

@@ -3,6 +3,7 @@
 // the focus, runs a hotkey or a click, or becomes an event. A code that means
 // nothing to the screen is ignored and the handler is asked again.
 #include "host/zerud32.h"
+#include "support/step_stamps.h"
 #include "win/event_rules.h"
 #include "win/events.h"
 #include "win/win.h"
@@ -105,4 +106,5 @@ void get_event(win_event* event)
     flush_repaints();
     while (!dispatch(next_code(), *event)) {
     }
+    STEP_STAMP_IF(event->kind == EVENT_BUTTON_PRESSED, press_event);
 }

@@ -2,6 +2,7 @@
 // the main window. Windows merges them and sends one WM_PAINT to the GUI
 // thread, whose painter sets paint_done again.
 #include "host/zerud32.h"
+#include "support/step_stamps.h"
 #include "win/win.h"
 
 #include <cstdint>
@@ -15,5 +16,6 @@ void flush_repaints()
         // The painter fills every pixel itself: nothing is erased.
         InvalidateRect(host_window(), &rect, FALSE);
     }
+    STEP_STAMP_IF(repaint_count > 0, repaint_requested);
     repaint_count = 0;
 }

@@ -14,7 +14,8 @@
 //   probe launch EXE CAPTION      starts EXE and prints the milliseconds until
 //                                 its window with that caption shows the face
 //                                 grey at client (12, 50), then, a second
-//                                 later, its working set in KiB; ends it
+//                                 later, its working set in KiB and the
+//                                 performance counter at its start; ends it
 //   probe waitchange CAPTION X Y W H
 //                                 prints "ready", then "changed" as soon as
 //                                 that client rectangle shows other pixels
@@ -191,7 +192,9 @@ int launch(const char* exe, const char* caption)
     PROCESS_MEMORY_COUNTERS memory = {};
     memory.cb = sizeof memory;
     GetProcessMemoryInfo(info.hProcess, &memory, sizeof memory);
-    std::printf("%.1f %lu\n", elapsed_ms, static_cast<unsigned long>(memory.WorkingSetSize / 1024));
+    std::printf("%.1f %lu %lld\n", elapsed_ms,
+                static_cast<unsigned long>(memory.WorkingSetSize / 1024),
+                static_cast<long long>(start.QuadPart));
     TerminateProcess(info.hProcess, 0);
     WaitForSingleObject(info.hProcess, 5000);
     CloseHandle(info.hProcess);
