@@ -1,8 +1,8 @@
 # Each layer is an object library in three variants: NAME for the shipped
 # program (optimised across files at link time), NAME_checked, with lock
 # ownership checks, for the test programs, and NAME_stamped, the shipped one
-# with the step stamps of support/step_stamps.h recorded, for the step-by-step
-# benchmarks.
+# with the step stamps of support/step_stamps.h recorded (but not optimised
+# across files), for the step-by-step benchmarks.
 # Object libraries keep WinMain in the link whatever the link order.
 function(add_layer name)
   foreach(variant "" "_checked" "_stamped")
@@ -13,10 +13,12 @@ function(add_layer name)
                                _WIN32_WINNT=0x0601)
     if(variant STREQUAL "_checked")
       target_compile_definitions(${name}${variant} PUBLIC LOCK_CHECKS)
+    elseif(variant STREQUAL "_stamped")
+      # Not optimised across files: MinGW's g++ 14 then finds the C library's
+      # inline snprintf both in the layers' link-time code and in the
+      # benchmark's own objects, and refuses the link.
+      target_compile_definitions(${name}${variant} PUBLIC VELDRA_STEP_STAMPS)
     else()
-      if(variant STREQUAL "_stamped")
-        target_compile_definitions(${name}${variant} PUBLIC VELDRA_STEP_STAMPS)
-      endif()
       target_compile_options(${name}${variant} PRIVATE ${VELDRA_SHIPPED_FLAGS})
     endif()
   endforeach()
