@@ -40,8 +40,10 @@ for path in "$root" "$build_root"; do
   esac
 done
 exec {outer_tmp}<&-
-# Wine makes its server folders under $TMPDIR: here, in this /tmp.
-export TMPDIR=/tmp
+# Wine makes its server folders under $TMPDIR when set, else under /tmp:
+# here, in this /tmp, with TMPDIR unset, since Debian 13's Wine (10) crashes
+# at start whenever TMPDIR is set, whatever folder it names.
+unset TMPDIR
 
 ip link set lo up
 if ip -o link show | grep -v ': lo:' | grep -q .; then

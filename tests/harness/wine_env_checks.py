@@ -91,8 +91,29 @@ def check_case(label, tmpdir):
     return failures
 
 
+def server_starts_with_tmpdir():
+    """Whether this Wine's server runs at all with TMPDIR set: Debian 13's
+    (Wine 10) ends at once ("free(): invalid pointer"), so no server there
+    lives under a TMPDIR, and the suite and ./run unset it."""
+    with tempfile.TemporaryDirectory(dir="/tmp") as scratch:
+        env = dict(os.environ, WINEPREFIX=os.path.join(scratch, "prefix"),
+                   TMPDIR=os.path.join(scratch, "tmp"))
+        os.makedirs(env["WINEPREFIX"])
+        os.makedirs(env["TMPDIR"])
+        try:
+            subprocess.run(["wineserver", "-f", "-p0"], env=env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=2)
+        except subprocess.TimeoutExpired:
+            return True  # still serving after 2 s: it started
+        return False
+
+
 def main():
-    failures = check_case("TMPDIR unset", None) + check_case("TMPDIR set", "a temp dir")
+    failures = check_case("TMPDIR unset", None)
+    if server_starts_with_tmpdir():
+        failures += check_case("TMPDIR set", "a temp dir")
+    else:
+        print("this Wine's server does not start with TMPDIR set: that case is left out")
     for failure in failures:
         print("FAILED: " + failure)
     if not failures:
