@@ -43,6 +43,12 @@ start_session() {
     # the user's own must not change what the tests meet.
     home="$VELDRA_SESSION_DIR/$name.home"
     mkdir -p "$home"
+    # fluxbox without a wallpaper of its own opens an error box ("fbsetbg")
+    # on Debian 13, a window that takes the focus and joins the Alt+Tab cycle.
+    if [ "$name" = fluxbox ]; then
+      mkdir -p "$home/.fluxbox"
+      echo "background: none" >"$home/.fluxbox/overlay"
+    fi
     # shellcheck disable=SC2086  # the command and its words
     HOME=$home $manager </dev/null >>"$VELDRA_SESSION_DIR/$name.log" 2>&1 &
     local wm_pid=$!
