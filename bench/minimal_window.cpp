@@ -61,6 +61,17 @@ bool poll_verdict(HWND window)
     return true;
 }
 
+// Starts the non-blocking connect of the attempt to the target, both ways.
+void connect_to_target()
+{
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = inet_addr(target_host);
+    addr.sin_port = htons(static_cast<u_short>(target_port));
+    connect(attempt, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    STEP_STAMP(connect_started);
+}
+
 void start_tool_calls(HWND window)
 {
     attempt = socket(AF_INET, SOCK_STREAM, 0);
@@ -74,12 +85,7 @@ void start_tool_calls(HWND window)
     local.sin_family = AF_INET;
     bind(attempt, reinterpret_cast<const sockaddr*>(&local), sizeof local);
     STEP_STAMP(socket_bound);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = inet_addr(target_host);
-    addr.sin_port = htons(static_cast<u_short>(target_port));
-    connect(attempt, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-    STEP_STAMP(connect_started);
+    connect_to_target();
     WSAAsyncSelect(attempt, window, SOCKET_MESSAGE, FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE);
     STEP_STAMP(events_enabled);
     poll_verdict(window);
@@ -95,12 +101,7 @@ void start_connect(HWND window)
     STEP_STAMP(socket_opened);
     WSAAsyncSelect(attempt, window, SOCKET_MESSAGE, FD_CONNECT);
     STEP_STAMP(events_enabled);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = inet_addr(target_host);
-    addr.sin_port = htons(static_cast<u_short>(target_port));
-    connect(attempt, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-    STEP_STAMP(connect_started);
+    connect_to_target();
 }
 
 void show_verdict(HWND window, bool open)

@@ -244,11 +244,15 @@ class Session:
         if text:
             self.xdotool("type", "--delay", "30", text)
 
+    def empty_focused_field(self):
+        """Deletes the focused field's text (at most 64 characters) from its end."""
+        self.keys("End")
+        self.xdotool("key", "--delay", "10", "--repeat", "70", "BackSpace")
+
     def set_field(self, rect, text):
         """Clicks into a field, empties it and types the text."""
         self.click(rect)
-        self.keys("End")
-        self.xdotool("key", "--delay", "10", "--repeat", "70", "BackSpace")
+        self.empty_focused_field()
         self.type(text)
 
     def timed_click(self, rect, watched, caption=CAPTION):
@@ -290,8 +294,7 @@ class Session:
         shows on TEST every key before has been handled."""
         self.set_field(ADDRESS_FIELD, address)
         self.move_focus(PORT_FIELD, "Tab")
-        self.keys("End")
-        self.xdotool("key", "--delay", "10", "--repeat", "70", "BackSpace")
+        self.empty_focused_field()
         self.type(str(port))
         self.typed_port = str(port)
         self.move_focus(BUTTON, "Tab")
@@ -422,8 +425,7 @@ def restart_with_log(s, path):
 
 def clear_field(s, rect):
     s.click(rect)
-    s.keys("End")
-    s.xdotool("key", "--delay", "10", "--repeat", "70", "BackSpace")
+    s.empty_focused_field()
 
 
 def address_after_typing(s, text):
