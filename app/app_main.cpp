@@ -4,8 +4,10 @@
 // leaves one line in the trace log.
 //
 // Reading guide: app_main opens the trace log if asked (log_request.h), reads
-// the command line (start_arguments.h), builds the form, then reads events
-// for ever; test_port is one press of the button, press_line.h its line.
+// the command line (start_arguments.h), builds the form (form_layout.h), then
+// reads events for ever; test_port is one press of the button, press_line.h
+// its line.
+#include "app/form_layout.h"
 #include "app/log_request.h"
 #include "app/port_text.h"
 #include "app/press_line.h"
@@ -23,14 +25,6 @@
 
 namespace {
 
-constexpr int32_t ADDRESS_LABEL = 99;
-constexpr int32_t ADDRESS_FIELD = 100;
-constexpr int32_t PORT_LABEL = 199;
-constexpr int32_t PORT_FIELD = 200;
-constexpr int32_t TEST_BUTTON = 1000;
-constexpr int32_t RESULT_TEXT = 1001;
-
-constexpr const char* CAPTION = "VELDRA Version 3";
 constexpr int TEXT_BUFFER_SIZE = 100;
 constexpr int CONNECT_TIMEOUT_S = 4;
 
@@ -38,26 +32,6 @@ constexpr const char* RESULT_OPEN = ": OK (PORT OUVERT)";
 constexpr const char* RESULT_CLOSED = ": ERREUR (PORT FERME)";
 constexpr const char* RESULT_BAD_ADDRESS = ": ERREUR (IP illegale)";
 constexpr const char* RESULT_BAD_PORT = ": ERREUR (PORT illegal)";
-
-void build_form()
-{
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    get_border_sizes(&left, &top, &right, &bottom);
-    set_font("Courier", 12);
-    // A client area of exactly 300 x 110 at (100, 100) on the desktop.
-    create_screen(100, 100, left + right + 300, top + bottom + 110, CAPTION);
-    create_text(10, 10, 60, 16, ADDRESS_LABEL);
-    text_put("IP   : ", ADDRESS_LABEL);
-    create_edit(70, 10, 140, 18, FIELD_LENGTH, ADDRESS_FIELD);
-    edit_put("192.168.", ADDRESS_FIELD);
-    create_text(10, 30, 60, 16, PORT_LABEL);
-    text_put("PORT : ", PORT_LABEL);
-    create_edit(70, 30, 60, 18, FIELD_LENGTH, PORT_FIELD);
-    edit_put("12000", PORT_FIELD);
-    create_button(20, 70, 60, 20, "TEST", TEST_BUTTON);
-    create_text(90, 72, 200, 16, RESULT_TEXT);
-    text_put("", RESULT_TEXT);
-}
 
 void show_result(const char* text)
 {
@@ -128,7 +102,8 @@ struct start_message {
 DWORD WINAPI start_message_thread(void* parameter)
 {
     const auto* message = static_cast<const start_message*>(parameter);
-    MessageBoxA(nullptr, message->text, CAPTION, MB_OK | message->icon | MB_SETFOREGROUND);
+    MessageBoxA(nullptr, message->text, PORT_FORM_CAPTION,
+                MB_OK | message->icon | MB_SETFOREGROUND);
     return 0;
 }
 
@@ -175,7 +150,7 @@ int app_main(int argc, char** argv)
     }
     if (start.action == START_REFUSED)
         show_start_message(start);
-    build_form();
+    build_port_form();
     if (start.action == START_FILLED) {
         put_argument(start.host, ADDRESS_FIELD);
         if (start.port != nullptr)

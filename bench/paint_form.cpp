@@ -6,6 +6,7 @@
 // the whole path of InvalidateRect + UpdateWindow from the application
 // thread, beside a repaint of one pixel as that path's floor. Prints median
 // and 90th percentile of each.
+#include "app/form_layout.h"
 #include "bench/bench_timing.h"
 #include "host/zerud32.h"
 #include "win/win.h"
@@ -19,31 +20,15 @@ namespace {
 
 constexpr int ROUNDS = 2000;
 constexpr int WARM_UP_ROUNDS = 50;
-constexpr int CLIENT_WIDTH = 300, CLIENT_HEIGHT = 110;
-constexpr RECT CLIENT = {0, 0, CLIENT_WIDTH, CLIENT_HEIGHT};
-// The address field at (70, 10), 140 x 18.
-constexpr RECT ADDRESS_FIELD = {70, 10, 210, 28};
-constexpr RECT ONE_PIXEL = {299, 109, 300, 110};
-constexpr UINT MEASURE_MESSAGE = WM_APP + 1;
-
-void build_form()
+constexpr RECT CLIENT = {0, 0, PORT_FORM_CLIENT_WIDTH, PORT_FORM_CLIENT_HEIGHT};
+constexpr RECT object_rect(const form_object_layout& object)
 {
-    set_font("Courier", 12);
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    get_border_sizes(&left, &top, &right, &bottom);
-    create_screen(100, 100, left + right + CLIENT_WIDTH, top + bottom + CLIENT_HEIGHT,
-                  "VELDRA Version 3");
-    create_text(10, 10, 60, 16, 1);
-    create_edit(70, 10, 140, 18, 64, 2);
-    create_text(10, 30, 60, 16, 3);
-    create_edit(70, 30, 60, 18, 64, 4);
-    create_button(20, 70, 60, 20, "TEST", 1000);
-    create_text(90, 72, 200, 16, 1001);
-    text_put("IP   : ", 1);
-    edit_put("192.168.", 2);
-    text_put("PORT : ", 3);
-    edit_put("12000", 4);
+    return {object.x, object.y, object.x + object.width, object.y + object.height};
 }
+constexpr RECT ADDRESS_FIELD_RECT = object_rect(port_form_object(ADDRESS_FIELD));
+constexpr RECT ONE_PIXEL = {PORT_FORM_CLIENT_WIDTH - 1, PORT_FORM_CLIENT_HEIGHT - 1,
+                            PORT_FORM_CLIENT_WIDTH, PORT_FORM_CLIENT_HEIGHT};
+constexpr UINT MEASURE_MESSAGE = WM_APP + 1;
 
 struct gui_samples {
     std::vector<double> fill, full, field;
@@ -80,7 +65,7 @@ void measure_on_gui_thread(gui_samples& samples)
         GdiFlush();
         double fill = now_us() - t0;
         double full = timed_paint(dc, CLIENT);
-        double field = samples.full_only ? 0 : timed_paint(dc, ADDRESS_FIELD);
+        double field = samples.full_only ? 0 : timed_paint(dc, ADDRESS_FIELD_RECT);
         if (round >= WARM_UP_ROUNDS) {
             samples.fill.push_back(fill);
             samples.full.push_back(full);
@@ -111,34 +96,20 @@ double timed_window_repaint(const RECT& update)
     return now_us() - t0;
 }
 
-void print(const char* label, const figures& f, const figures& floor)
+// The paints on the GUI thread, with the focus on the address field and then
+// on the button.
+void measure_paints(gui_samples& field_focus_samples, gui_samples& button_focus_samples)
 {
-    std::printf("  %-34s median %8.1f us  p90 %8.1f us  (x%.1f of the floor)\n", label,
-                f.median, f.p90, f.median / floor.median);
-}
-
-} // namespace
-
-int app_main(int, char**)
-{
-    build_form();
-    show_main_window();
-    flush_repaints();
-    while (paint_done.load() != 1)
-        Sleep(1);
-
-    gui_samples samples = {}, button_focus = {};
-    button_focus.full_only = true;
     HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, measure_hook, nullptr,
                                    GetWindowThreadProcessId(host_window(), nullptr));
-    pending_samples = &samples;
+    pending_samples = &field_focus_samples;
     SendMessageA(host_window(), MEASURE_MESSAGE, 0, 0);
     win_object* field_focus = top_screen->focus;
     {
         lock_scope guard(object_lock);
-        top_screen->focus = find_object(1000);
+        top_screen->focus = find_object(TEST_BUTTON);
     }
-    pending_samples = &button_focus;
+    pending_samples = &button_focus_samples;
     SendMessageA(host_window(), MEASURE_MESSAGE, 0, 0);
     {
         lock_scope guard(object_lock);
@@ -146,31 +117,65 @@ int app_main(int, char**)
     }
     UnhookWindowsHookEx(hook);
     pending_samples = nullptr;
+}
 
-    std::vector<double> path_floor, path_full, path_field;
+struct path_samples {
+    std::vector<double> floor, full, field;
+};
+
+path_samples measure_repaint_path()
+{
+    path_samples path;
     for (int round = 0; round < WARM_UP_ROUNDS + ROUNDS; ++round) {
         double one = timed_window_repaint(ONE_PIXEL);
         double full = timed_window_repaint(CLIENT);
-        double field = timed_window_repaint(ADDRESS_FIELD);
+        double field = timed_window_repaint(ADDRESS_FIELD_RECT);
         if (round >= WARM_UP_ROUNDS) {
-            path_floor.push_back(one);
-            path_full.push_back(full);
-            path_field.push_back(field);
+            path.floor.push_back(one);
+            path.full.push_back(full);
+            path.field.push_back(field);
         }
     }
+    return path;
+}
 
+void print(const char* label, const figures& f, const figures& floor)
+{
+    std::printf("  %-34s median %8.1f us  p90 %8.1f us  (x%.1f of the floor)\n", label,
+                f.median, f.p90, f.median / floor.median);
+}
+
+void report(const gui_samples& samples, const gui_samples& button_focus,
+            const path_samples& path)
+{
     figures fill = summarise(samples.fill);
-    std::printf("paint_window on the GUI thread, port-checker form 300 x 110, %d rounds\n",
-                ROUNDS);
+    std::printf("paint_window on the GUI thread, port-checker form %d x %d, %d rounds\n",
+                PORT_FORM_CLIENT_WIDTH, PORT_FORM_CLIENT_HEIGHT, ROUNDS);
     print("FillRect of the client area (floor)", fill, fill);
     print("full paint", summarise(samples.full), fill);
     print("repaint of the address field", summarise(samples.field), fill);
     print("full paint, focus on the button", summarise(button_focus.full), fill);
-    figures one = summarise(path_floor);
+    figures one = summarise(path.floor);
     std::printf("InvalidateRect + UpdateWindow from the application thread, %d rounds\n", ROUNDS);
     print("repaint of one pixel (floor)", one, one);
-    print("full paint", summarise(path_full), one);
-    print("repaint of the address field", summarise(path_field), one);
+    print("full paint", summarise(path.full), one);
+    print("repaint of the address field", summarise(path.field), one);
+}
+
+} // namespace
+
+int app_main(int, char**)
+{
+    build_port_form();
+    show_main_window();
+    flush_repaints();
+    while (paint_done.load() != 1)
+        Sleep(1);
+    gui_samples samples = {}, button_focus = {};
+    button_focus.full_only = true;
+    measure_paints(samples, button_focus);
+    path_samples path = measure_repaint_path();
+    report(samples, button_focus, path);
     std::fflush(stdout);
     ExitProcess(0);
 }
