@@ -1,12 +1,7 @@
 // Creation of the one main window (class "C") on the GUI thread.
 #include "host/host_state.h"
+#include "host/icon_resource.h"
 #include "host/window_caption.h"
-
-namespace {
-
-constexpr int ICON_RESOURCE = 1000;
-
-} // namespace
 
 int create_main_window()
 {
