@@ -1,7 +1,6 @@
 # Tests of the port checker's own decisions; the application as a whole is
 # tested from outside, in blackbox/.
-add_veldra_test(app_tests app/port_text_test.cpp app/press_line_test.cpp
-                app/start_arguments_test.cpp)
+add_veldra_test(app_tests ${APP_PLATFORM_FREE_TESTS})
 target_link_libraries(app_tests PRIVATE app_checked)
 
 # The shipped program's file: system DLLs only, its resources, no symbols, no

@@ -1,7 +1,7 @@
 # Tests of the event layer: raw input, get_event, editing and the clipboard.
 
-add_veldra_test(win_event_tests DESKTOP
-  win/edit_field_test.cpp win/edit_ops_test.cpp win/event_dispatch_test.cpp
+add_veldra_test(win_event_tests DESKTOP ${EVENT_PLATFORM_FREE_TESTS}
+  win/edit_field_test.cpp win/event_dispatch_test.cpp
   win/event_fetch_test.cpp win/event_fixtures.cpp win/event_press_test.cpp
   win/win_fixtures.cpp)
 

@@ -5,9 +5,8 @@
 add_child_program(fatal_child win/fatal_child.cpp)
 target_link_options(fatal_child PRIVATE -Wl,--wrap=malloc -Wl,--wrap=calloc)
 
-add_veldra_test(win_tests
-  win/form_model_test.cpp win/form_rules_test.cpp win/gdi_resources_test.cpp
-  win/mouse_report_test.cpp win/win_fixtures.cpp)
+add_veldra_test(win_tests ${FORM_PLATFORM_FREE_TESTS}
+  win/form_model_test.cpp win/gdi_resources_test.cpp win/win_fixtures.cpp)
 
 # The main window shown, and the children's fatal-error boxes.
 add_veldra_test(win_desktop_tests DESKTOP
