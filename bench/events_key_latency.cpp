@@ -12,6 +12,7 @@
 // typed keys, the median time of each step of a key since it was posted
 // (support/step_stamps.h), for the event layer and for the baseline.
 #include "bench/bench_timing.h"
+#include "host/posting.h"
 #include "host/zerud32.h"
 #include "support/step_stamps.h"
 #include "win/win.h"
@@ -99,8 +100,7 @@ void report_steps(const char* label)
 
 void post(UINT message, WPARAM wparam)
 {
-    while (!PostMessageA(host_window(), message, wparam, 1))
-        Sleep(0);
+    post_window_message_until_sent(host_window(), message, wparam, 1);
 }
 
 // Hands the repaint requests to Windows, as the next get_event would, and

@@ -5,6 +5,7 @@
 // the message loop, and ends the process when the loop returns. The process
 // always ends on the GUI thread.
 #include "host/host_state.h"
+#include "host/posting.h"
 
 #include "support/step_stamps.h"
 #include "support/support.h"

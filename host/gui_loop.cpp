@@ -126,7 +126,9 @@ bool is_socket_message(UINT message)
 }
 
 // The thread that owns the message slot keeps being posted to until a post
-// succeeds or the connection layer clears the slot's owner.
+// succeeds or the connection layer clears the slot's owner: a loop of its own
+// rather than post_thread_message_until_sent, since it reads the owner again
+// after each refused post.
 void forward_socket_event(const std::atomic<uint32_t>* owners, UINT message, LPARAM lparam)
 {
     int message_slot = static_cast<int>(message - SOCKET_MESSAGE_BASE);

@@ -13,6 +13,13 @@
 #include <atomic>
 #include <cstdint>
 
+// The host's messages to its own window, both parameters 0, numbered on
+// after the wakes (zerud32.h). RESET_KEY_STATE: the window got the focus, the
+// GUI loop clears its modifier flags. GIVE_BACK_SIZE: the window asks for its
+// own place and size again (window_proc.cpp).
+constexpr UINT RESET_KEY_STATE = WAKE_KEY + 3;
+constexpr UINT GIVE_BACK_SIZE = WAKE_KEY + 4;
+
 struct host_state_record {
     // Written by app before the GUI thread starts; read by both afterwards.
     HINSTANCE instance = nullptr;
@@ -92,11 +99,6 @@ void post_mouse_wake();
 // GUI thread: it alone stores key codes, so the count it reads is exact.
 void keep_mouse_press(bool right, int16_t x, int16_t y);
 LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-
-// Posts (both parameters 0) are retried after a zero-millisecond sleep until
-// they succeed.
-void post_thread_message_until_sent(DWORD thread_id, UINT message);
-void post_window_message_until_sent(HWND window, UINT message);
 
 // The executable's name as the start-up uses it (argv[0], the caption, the
 // descriptor reservation): "" when it is 260 bytes or longer.

@@ -3,6 +3,7 @@
 // wake counters.
 #include "host/host_state.h"
 #include "host/mouse_presses.h"
+#include "host/posting.h"
 
 #include "support/step_stamps.h"
 
@@ -31,9 +32,9 @@ void post_thread_message_until_sent(DWORD thread_id, UINT message)
         Sleep(0);
 }
 
-void post_window_message_until_sent(HWND window, UINT message)
+void post_window_message_until_sent(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    while (!PostMessageA(window, message, 0, 0))
+    while (!PostMessageA(window, message, wparam, lparam))
         Sleep(0);
 }
 

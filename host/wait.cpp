@@ -3,6 +3,7 @@
 // optional timer, dispatching everything else, and puts back every wake it
 // was not asked for, so that no wake is lost.
 #include "host/host_state.h"
+#include "host/posting.h"
 
 #include "support/step_stamps.h"
 

@@ -15,14 +15,15 @@
 // that is ignored) is done, the window asks for its own place and size
 // again, which hands them, and the normal state, back to the manager.
 #include "host/host_state.h"
+#include "host/posting.h"
 
 #include "support/step_stamps.h"
 #include "win/win_host.h"
 
 namespace {
 
-// Posted to the window itself; at most one is pending (GUI thread only).
-constexpr UINT GIVE_BACK_SIZE = 35604;
+// Set while a GIVE_BACK_SIZE is pending, so that at most one is (GUI thread
+// only).
 bool give_back_pending = false;
 
 void give_back_size_later(HWND window)
@@ -140,8 +141,7 @@ LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
             lock_scope guard(object_lock);
             ShowCaret(host_state.window);
         }
-        while (!PostMessageA(window, RESET_KEY_STATE, 0, 0))
-            Sleep(0);
+        post_window_message_until_sent(window, RESET_KEY_STATE);
         // The next mouse message posts a fresh wake.
         mouse_wakes_taken.store(mouse_wakes_posted.load());
         return 0;

@@ -5,29 +5,30 @@
 // pumps its messages (gui_loop.cpp). Input reaches the application thread
 // through the key queue, the mouse state and wake messages (input_queues.cpp)
 // and it waits only in wait_for_input (wait.cpp). The window procedure and the
-// caret and cursor calls live in window_proc.cpp.
+// caret and cursor calls live in window_proc.cpp. What only the host's own
+// files share is in host_state.h and mouse_presses.h.
 //
 // Results: key_available gives 1 or 0, as the event layer reads it; the other
 // yes-or-no calls return bool.
 #pragma once
 
 #include "host/key_codes.h"
-#include "host/mouse_presses.h"
+#include "host/mouse_sample.h"
 #include "support/checked_lock.h"
 
 #include <windows.h>
-
-#include <cstdint>
 
 // The application: called on the application thread with argc and argv; its
 // return value is ignored (the process then ends with exit code 0).
 int app_main(int argc, char** argv);
 
-// Private messages, both parameters 0.
+// Private messages, both parameters 0: the wakes, thread messages that
+// wait_for_input waits for. They begin the host's one numbering of private
+// messages; the messages that the host sends itself follow them
+// (host_state.h).
 constexpr UINT WAKE_KEY = 35600;
-constexpr UINT WAKE_MOUSE = 35601;
-constexpr UINT WAKE_SOCKET = 35602;
-constexpr UINT RESET_KEY_STATE = 35603;
+constexpr UINT WAKE_MOUSE = WAKE_KEY + 1;
+constexpr UINT WAKE_SOCKET = WAKE_KEY + 2;
 // Socket events of message slot s arrive at the window as this + s.
 constexpr UINT SOCKET_MESSAGE_BASE = 36000;
 

@@ -4,7 +4,7 @@
 // No platform calls, no windows.h.
 #pragma once
 
-#include "host/mouse_presses.h"
+#include "host/mouse_sample.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 #include "tests/harness/loop_input.h"
 
+#include "host/posting.h"
 #include "host/zerud32.h"
 
 #include <gtest/gtest.h>
 
 void post_to_window(UINT message, WPARAM wparam, LPARAM lparam)
 {
-    while (!PostMessageA(host_window(), message, wparam, lparam))
-        Sleep(0);
+    post_window_message_until_sent(host_window(), message, wparam, lparam);
 }
 
 namespace {

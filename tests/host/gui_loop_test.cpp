@@ -1,6 +1,7 @@
 // Input through the real GUI loop: key-downs and characters posted to the
 // window become key codes in the queue; mouse messages update the mouse state
 // and post at most one pending wake.
+#include "host/host_state.h"
 #include "host/zerud32.h"
 #include "tests/harness/loop_input.h"
 
