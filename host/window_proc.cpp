@@ -1,8 +1,9 @@
 // The window procedure of the main window, and the window, caret and cursor
 // calls of the other layers.
 //
-// Reading guide: host_window_proc handles the few messages of its table and
-// gives the rest to DefWindowProc. The window keeps the fixed outer size that
+// Reading guide: host_window_proc answers the few messages of answer_message
+// itself, takes note of those of note_message and gives them and all others
+// to DefWindowProc. The window keeps the fixed outer size that
 // set_window_sizes recorded; its geometry goes to the application thread under
 // mouse_lock; painting runs with object_lock held.
 //
@@ -113,56 +114,114 @@ void release_buttons_on_capture_loss(HWND window, HWND new_capture)
         post_mouse_wake();
 }
 
-} // namespace
-
-LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+void on_create()
 {
-    switch (message) {
-    case WM_CREATE: {
+    lock_scope guard(object_lock);
+    create_pens();
+}
+
+void on_destroy()
+{
+    {
         lock_scope guard(object_lock);
-        create_pens();
-        return 0;
+        hide_caret();
+        delete_pens();
     }
-    case WM_DESTROY: {
-        {
-            lock_scope guard(object_lock);
-            hide_caret();
-            delete_pens();
-        }
-        PostQuitMessage(0);
-        return 0;
+    PostQuitMessage(0);
+}
+
+void on_set_focus(HWND window)
+{
+    {
+        lock_scope guard(object_lock);
+        ShowCaret(host_state.window);
     }
+    post_window_message_until_sent(window, RESET_KEY_STATE);
+    // The next mouse message posts a fresh wake.
+    mouse_wakes_taken.store(mouse_wakes_posted.load());
+}
+
+void on_kill_focus()
+{
+    lock_scope guard(object_lock);
+    HideCaret(host_state.window);
+}
+
+void answer_min_max_info(MINMAXINFO* info)
+{
+    lock_scope guard(mouse_lock);
+    info->ptMinTrackSize.x = info->ptMaxTrackSize.x = host_state.fixed_width;
+    info->ptMinTrackSize.y = info->ptMaxTrackSize.y = host_state.fixed_height;
+}
+
+void give_back_size(HWND window)
+{
+    give_back_pending = false;
+    // Setting the window's own position again makes the system tell the
+    // manager the place, the size and the state it has.
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// Returns true when the system command sizes or maximizes the window, which
+// is then refused.
+bool refuse_sizing_command(HWND window, WPARAM wparam)
+{
+    WPARAM command = wparam & 0xFFF0;
+    if (command != SC_SIZE && command != SC_MAXIMIZE)
+        return false;
+    // A manager that maximized the frame itself announces it so.
+    if (command == SC_MAXIMIZE)
+        give_back_size_later(window);
+    return true;
+}
+
+// The messages that the window answers itself, without the default
+// handling: returns true with *answer set for them.
+bool answer_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* answer)
+{
+    *answer = 0;
+    switch (message) {
+    case WM_CREATE:
+        on_create();
+        return true;
+    case WM_DESTROY:
+        on_destroy();
+        return true;
     case WM_MOVE:
     case WM_SIZE:
         record_geometry(message);
-        return 0;
-    case WM_SETFOCUS: {
-        {
-            lock_scope guard(object_lock);
-            ShowCaret(host_state.window);
-        }
-        post_window_message_until_sent(window, RESET_KEY_STATE);
-        // The next mouse message posts a fresh wake.
-        mouse_wakes_taken.store(mouse_wakes_posted.load());
-        return 0;
-    }
-    case WM_KILLFOCUS: {
-        lock_scope guard(object_lock);
-        HideCaret(host_state.window);
-        return 0;
-    }
+        return true;
+    case WM_SETFOCUS:
+        on_set_focus(window);
+        return true;
+    case WM_KILLFOCUS:
+        on_kill_focus();
+        return true;
     case WM_PAINT:
         paint(window);
-        return 0;
+        return true;
     case WM_ERASEBKGND:
-        return 1;
-    case WM_GETMINMAXINFO: {
-        auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
-        lock_scope guard(mouse_lock);
-        info->ptMinTrackSize.x = info->ptMaxTrackSize.x = host_state.fixed_width;
-        info->ptMinTrackSize.y = info->ptMaxTrackSize.y = host_state.fixed_height;
-        return 0;
+        *answer = 1;
+        return true;
+    case WM_GETMINMAXINFO:
+        answer_min_max_info(reinterpret_cast<MINMAXINFO*>(lparam));
+        return true;
+    case GIVE_BACK_SIZE:
+        give_back_size(window);
+        return true;
+    case WM_SYSCOMMAND:
+        return refuse_sizing_command(window, wparam);
+    default:
+        return false;
     }
+}
+
+// The messages that the window only takes note of before the default
+// handling has them.
+void note_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -176,26 +235,19 @@ LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         if (keep_fixed_size(reinterpret_cast<WINDOWPOS*>(lparam)))
             give_back_size_later(window);
         break;
-    case GIVE_BACK_SIZE:
-        give_back_pending = false;
-        // Setting the window's own position again makes the system tell the
-        // manager the place, the size and the state it has.
-        SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        return 0;
-    case WM_SYSCOMMAND: {
-        WPARAM command = wparam & 0xFFF0;
-        if (command == SC_SIZE || command == SC_MAXIMIZE) {
-            // A manager that maximized the frame itself announces it so.
-            if (command == SC_MAXIMIZE)
-                give_back_size_later(window);
-            return 0;
-        }
-        break;
-    }
     default:
         break;
     }
+}
+
+} // namespace
+
+LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    LRESULT answer = 0;
+    if (answer_message(window, message, wparam, lparam, &answer))
+        return answer;
+    note_message(window, message, wparam, lparam);
     return DefWindowProcA(window, message, wparam, lparam);
 }
 

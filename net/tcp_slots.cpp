@@ -60,6 +60,27 @@ bool is_port(int port)
     return port >= 0 && port <= PORT_MAX;
 }
 
+// Starts the non-blocking connect and records whether it already stands;
+// returns 0 or the error code of a connect that failed at once.
+int start_connection(tcp_slot& entry, SOCKET sock, uint32_t remote_addr, int remote_port)
+{
+    sockaddr_in remote = {};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<u_short>(remote_port));
+    remote.sin_addr.s_addr = remote_addr;
+    int connected = connect(sock, reinterpret_cast<const sockaddr*>(&remote), sizeof remote);
+    STEP_STAMP(connect_started);
+    if (connected == 0) {
+        entry.connected = 1;
+        return 0;
+    }
+    int error = WSAGetLastError();
+    if (error != WSAEWOULDBLOCK)
+        return connect_error_code(error);
+    entry.connected = 0;
+    return 0;
+}
+
 } // namespace
 
 int TCP_open_client(const char* local_host, int local_port, const char* remote_host,
@@ -88,28 +109,12 @@ int TCP_open_client(const char* local_host, int local_port, const char* remote_h
     tcp_slot& entry = tcp_slots[connection_slot];
     result = bind_socket(sock, local_addr, local_port);
     STEP_STAMP(socket_bound);
+    if (result == 0)
+        result = start_connection(entry, sock, remote_addr, remote_port);
     if (result != 0) {
         entry.in_use.store(0);
         closesocket(sock);
         return result;
-    }
-
-    sockaddr_in remote = {};
-    remote.sin_family = AF_INET;
-    remote.sin_port = htons(static_cast<u_short>(remote_port));
-    remote.sin_addr.s_addr = remote_addr;
-    int connected = connect(sock, reinterpret_cast<const sockaddr*>(&remote), sizeof remote);
-    STEP_STAMP(connect_started);
-    if (connected == 0) {
-        entry.connected = 1;
-    } else {
-        int error = WSAGetLastError();
-        if (error != WSAEWOULDBLOCK) {
-            entry.in_use.store(0);
-            closesocket(sock);
-            return connect_error_code(error);
-        }
-        entry.connected = 0;
     }
     entry.sock = sock;
     return handle_of_connection_slot(connection_slot);
