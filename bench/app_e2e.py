@@ -195,7 +195,7 @@ def idle_usage(pid, seconds):
     return (cpu_ns() - cpu0) / 1e6, switches() - sw0
 
 
-def main():
+def parse_arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--presses", type=int, default=40)
@@ -209,35 +209,28 @@ def main():
     args.probe = os.path.join(args.build, "tests", "probe.exe")
     args.minimal = os.path.join(args.build, "bench", "minimal_window.exe")
     args.artifacts = tempfile.mkdtemp()
+    return args
 
-    display = x_display.XDisplay()
-    if args.remote_only:
-        session = blackbox_driver.Session(args)
-        session.start()
-        try:
-            rows = remote_verdicts(args, display, session)
-        finally:
-            session.stop()
-        print_remote_verdicts(rows)
-        return
 
-    (minimal_times, minimal_sets), (tool_times, tool_sets) = startups(
-        args.probe, ((args.minimal, "minimal window"), (args.exe, blackbox_driver.CAPTION)),
-        args.starts)
-
+def minimal_idle_usage(args):
     minimal = subprocess.Popen(["wine", args.minimal], **blackbox_driver.QUIET)
     try:
-        minimal_idle_ms, minimal_idle_switches = idle_usage(minimal.pid, 5)
+        return idle_usage(minimal.pid, 5)
     finally:
         minimal.kill()
         minimal.wait()
 
+
+def tool_figures(args, display):
+    """In one session of the tool: its idle usage with the focus in a field
+    and on TEST, the loopback press latencies (open, refused) and the rows
+    of the verdicts over the links."""
     session = blackbox_driver.Session(args)
     session.start()
     try:
-        idle_ms, idle_switches = idle_usage(session.process.pid, 5)
+        field_idle = idle_usage(session.process.pid, 5)
         session.keys("Tab", "Tab")  # to the button: no caret blinks
-        button_idle_ms, button_idle_switches = idle_usage(session.process.pid, 5)
+        button_idle = idle_usage(session.process.pid, 5)
         listener = blackbox_driver.open_listener()
         open_port = listener.getsockname()[1]
         closed, closed_port = blackbox_driver.refusing_port()
@@ -246,15 +239,22 @@ def main():
         remote_rows = remote_verdicts(args, display, session)
     finally:
         session.stop()
-    floor_open, floor_closed = bare_connect_floor(args.build)
+    return field_idle, button_idle, (open_lat, closed_lat), remote_rows
 
-    print(f"press of TEST to result painted, {args.presses} presses each (ms)")
+
+def print_press_latencies(presses, open_lat, closed_lat, floor_open, floor_closed):
+    print(f"press of TEST to result painted, {presses} presses each (ms)")
     print(f"  open port:    median {statistics.median(open_lat):7.2f}  "
           f"p90 {percentile(open_lat, 0.9):7.2f}   bare connect under Wine {floor_open:.3f}")
     print(f"  refused port: median {statistics.median(closed_lat):7.2f}  "
           f"p90 {percentile(closed_lat, 0.9):7.2f}   bare connect under Wine {floor_closed:.3f}")
+
+
+def print_startups(starts, tool, minimal):
+    """TOOL and MINIMAL: (start-up times, working sets) each."""
+    (tool_times, tool_sets), (minimal_times, minimal_sets) = tool, minimal
     tool_ms, minimal_ms = statistics.median(tool_times), statistics.median(minimal_times)
-    print(f"start-up to first painted window, {args.starts} starts each, alternating (ms),"
+    print(f"start-up to first painted window, {starts} starts each, alternating (ms),"
           " and working set (KiB); load average "
           f"{os.getloadavg()[0]:.1f}")
     for name, times, sets in (("veldra.exe", tool_times, tool_sets),
@@ -268,13 +268,42 @@ def main():
     print(f"  ratio of the medians {tool_ms / minimal_ms:.3f}  goal <= 1.05: "
           f"{'met' if tool_ms <= 1.05 * minimal_ms else 'MISSED'};"
           f"  median of the {len(tool_times)} paired ratios {paired:.3f}")
+
+
+def print_idle(field_idle, button_idle, minimal_idle):
+    """Each: (CPU ms, context switches)."""
     print("idle for 5 s, after start-up: CPU time and context switches of all threads")
-    print(f"  veldra.exe, focus in a field: {idle_ms:5.1f} ms  {idle_switches:4d} switches"
+    print(f"  veldra.exe, focus in a field: {field_idle[0]:5.1f} ms  {field_idle[1]:4d} switches"
           " (the system's caret blinks)")
-    print(f"  veldra.exe, focus on TEST:    {button_idle_ms:5.1f} ms  {button_idle_switches:4d}"
+    print(f"  veldra.exe, focus on TEST:    {button_idle[0]:5.1f} ms  {button_idle[1]:4d}"
           " switches")
-    print(f"  minimal window:               {minimal_idle_ms:5.1f} ms  {minimal_idle_switches:4d}"
+    print(f"  minimal window:               {minimal_idle[0]:5.1f} ms  {minimal_idle[1]:4d}"
           " switches")
+
+
+def main():
+    args = parse_arguments()
+    display = x_display.XDisplay()
+    if args.remote_only:
+        session = blackbox_driver.Session(args)
+        session.start()
+        try:
+            rows = remote_verdicts(args, display, session)
+        finally:
+            session.stop()
+        print_remote_verdicts(rows)
+        return
+
+    minimal_startups, tool_startups = startups(
+        args.probe, ((args.minimal, "minimal window"), (args.exe, blackbox_driver.CAPTION)),
+        args.starts)
+    minimal_idle = minimal_idle_usage(args)
+    field_idle, button_idle, (open_lat, closed_lat), remote_rows = tool_figures(args, display)
+    floor_open, floor_closed = bare_connect_floor(args.build)
+
+    print_press_latencies(args.presses, open_lat, closed_lat, floor_open, floor_closed)
+    print_startups(args.starts, tool_startups, minimal_startups)
+    print_idle(field_idle, button_idle, minimal_idle)
     print_remote_verdicts(remote_rows)
 
 

@@ -145,6 +145,58 @@ def table(rows_by_kind, title):
         print(line)
 
 
+# The minimal program as it is, and making the tool's Winsock calls: title,
+# extra arguments, caption.
+MINIMAL_MODES = (("the minimal click-connect program", [], MINIMAL_CAPTION),
+                 ("the minimal program making the tool's Winsock calls", ["same"],
+                  MINIMAL_CAPTION + ", the tool's calls"))
+
+
+def start_minimals(minimals, minimal_exe, kind, port):
+    """Starts one minimal program of each mode for PORT, appending
+    (started, client, stamps) of each to MINIMALS as it comes up, so that the
+    caller can end those that started when a later one fails."""
+    for i, (_, extra, caption) in enumerate(MINIMAL_MODES):
+        stamps = StampFile(os.path.join(ARGS.artifacts, f"minimal_{kind}_{i}.txt"))
+        env = dict(os.environ, VELDRA_STEP_STAMPS=blackbox_driver.windows_path(stamps.path))
+        started, client = start_program([minimal_exe, "127.0.0.1", str(port), *extra], env,
+                                        caption)
+        minimals.append((started, client, stamps))
+
+
+def press_alternately(display, session, tool_stamps, minimals, port):
+    """The presses of one port kind, the tool and each minimal program in
+    turn: the tool's steps and each minimal program's, a list per press."""
+    session.set_field(blackbox_driver.ADDRESS_FIELD, "127.0.0.1")
+    session.set_field(blackbox_driver.PORT_FIELD, str(port))
+    session.typed_port = str(port)
+    tool_rows = []
+    minimal_rows = [[] for _ in minimals]
+    for _ in range(ARGS.presses):
+        session.clear_result()
+        tool_rows.append(press(display, session.client, blackbox_driver.BUTTON,
+                               blackbox_driver.RESULT, tool_stamps))
+        for rows, (_, client, stamps) in zip(minimal_rows, minimals):
+            rows.append(press(display, client, MINIMAL_CLICK, MINIMAL_VERDICT, stamps))
+    return tool_rows, minimal_rows
+
+
+def report(tool_rows, minimal_rows):
+    load = os.getloadavg()
+    print(f"one press of TEST, loopback, {ARGS.presses} presses of each kind, medians;"
+          f" load average {load[0]:.1f}")
+    table(tool_rows, "the tool: time of each step since the program saw the release (ms)")
+    for (title, _, _), rows in zip(MINIMAL_MODES, minimal_rows):
+        table(rows, title + ": the same (ms)")
+    programs = [("tool", tool_rows)] + [(f"minimal {i + 1}", rows)
+                                        for i, rows in enumerate(minimal_rows)]
+    for name, rows in programs:
+        o = statistics.median(p[SCREEN_CHANGED] for p in rows["open"]) * 1000
+        r = statistics.median(p[SCREEN_CHANGED] for p in rows["refused"]) * 1000
+        print(f"  {name:10s} release seen to verdict on screen: open {o:.3f}  refused {r:.3f}"
+              f"  open - refused {o - r:+.3f} ms")
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
@@ -165,36 +217,17 @@ def main():
     listener = blackbox_driver.open_listener()
     refusing, refused_port = blackbox_driver.refusing_port()
     ports = {"open": listener.getsockname()[1], "refused": refused_port}
-    # The minimal program as it is, and making the tool's Winsock calls.
-    minimal_modes = (("the minimal click-connect program", [], MINIMAL_CAPTION),
-                     ("the minimal program making the tool's Winsock calls", ["same"],
-                      MINIMAL_CAPTION + ", the tool's calls"))
     tool_rows = {}
-    minimal_rows = [{} for _ in minimal_modes]
+    minimal_rows = [{} for _ in MINIMAL_MODES]
     try:
         for kind, port in ports.items():
             minimals = []
             try:
-                for i, (_, extra, caption) in enumerate(minimal_modes):
-                    stamps = StampFile(os.path.join(args.artifacts, f"minimal_{kind}_{i}.txt"))
-                    env = dict(os.environ,
-                               VELDRA_STEP_STAMPS=blackbox_driver.windows_path(stamps.path))
-                    started, client = start_program(
-                        [minimal_exe, "127.0.0.1", str(port), *extra], env, caption)
-                    minimals.append((started, client, stamps))
-                session.set_field(blackbox_driver.ADDRESS_FIELD, "127.0.0.1")
-                session.set_field(blackbox_driver.PORT_FIELD, str(port))
-                session.typed_port = str(port)
-                tool_rows[kind] = []
-                for rows in minimal_rows:
-                    rows[kind] = []
-                for _ in range(args.presses):
-                    session.clear_result()
-                    tool_rows[kind].append(press(display, session.client, blackbox_driver.BUTTON,
-                                                 blackbox_driver.RESULT, tool_stamps))
-                    for rows, (_, client, stamps) in zip(minimal_rows, minimals):
-                        rows[kind].append(press(display, client, MINIMAL_CLICK, MINIMAL_VERDICT,
-                                                stamps))
+                start_minimals(minimals, minimal_exe, kind, port)
+                tool_rows[kind], rows = press_alternately(display, session, tool_stamps,
+                                                          minimals, port)
+                for by_kind, kind_rows in zip(minimal_rows, rows):
+                    by_kind[kind] = kind_rows
             finally:
                 for started, _, _ in minimals:
                     started.process.kill()
@@ -202,19 +235,7 @@ def main():
     finally:
         session.stop()
         display.close()
-    load = os.getloadavg()
-    print(f"one press of TEST, loopback, {args.presses} presses of each kind, medians;"
-          f" load average {load[0]:.1f}")
-    table(tool_rows, "the tool: time of each step since the program saw the release (ms)")
-    for (title, _, _), rows in zip(minimal_modes, minimal_rows):
-        table(rows, title + ": the same (ms)")
-    programs = [("tool", tool_rows)] + [(f"minimal {i + 1}", rows)
-                                        for i, rows in enumerate(minimal_rows)]
-    for name, rows in programs:
-        o = statistics.median(p[SCREEN_CHANGED] for p in rows["open"]) * 1000
-        r = statistics.median(p[SCREEN_CHANGED] for p in rows["refused"]) * 1000
-        print(f"  {name:10s} release seen to verdict on screen: open {o:.3f}  refused {r:.3f}"
-              f"  open - refused {o - r:+.3f} ms")
+    report(tool_rows, minimal_rows)
 
 
 if __name__ == "__main__":

@@ -93,6 +93,48 @@ def start_keeper(env):
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+def bench_root_for(tree):
+    """A build root of the benchmark's own that links to TREE."""
+    bench_root = os.path.join(os.path.dirname(tree), "bench-run-start")
+    os.makedirs(bench_root, exist_ok=True)
+    link = os.path.join(bench_root, "i686")
+    if not os.path.islink(link):
+        os.symlink(tree, link)
+    return bench_root
+
+
+def measure_starts(env, commands, starts):
+    """Times to the window of each of COMMANDS (name, command), alternating,
+    STARTS times in each state, by (state, name)."""
+    times = {}
+    for state in ("cold", "warm"):
+        stop_wineserver(env)
+        keeper = start_keeper(env) if state == "warm" else None
+        for _ in range(starts):
+            for name, command in commands:
+                if state == "cold":
+                    stop_wineserver(env)
+                times.setdefault((state, name), []).append(time_to_window(command, env))
+        if keeper:
+            keeper.stdin.close()
+            keeper.wait()
+    return times
+
+
+def report(times, starts):
+    print(f"time to the window, medians of {starts} starts each, alternating (the pairs'")
+    print("difference is the median of ./run minus the direct start just before it)")
+    print(f"{'state':<6} {'wine veldra.exe':>16} {'./run':>9} {'difference':>11} {'of pairs':>9}  "
+          "goal <= 0.200 s")
+    for state in ("cold", "warm"):
+        direct_times, run_times = times[(state, "direct")], times[(state, "./run")]
+        difference = statistics.median(run_times) - statistics.median(direct_times)
+        paired = statistics.median(r - d for r, d in zip(run_times, direct_times))
+        verdict = "met" if max(difference, paired) <= 0.2 else "missed"
+        print(f"{state:<6} {statistics.median(direct_times):>14.3f} s "
+              f"{statistics.median(run_times):>7.3f} s {difference:>+9.3f} s {paired:>+7.3f} s  {verdict}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
@@ -100,12 +142,7 @@ def main():
     args = parser.parse_args()
     tree = os.path.abspath(args.build)
     exe = os.path.join(tree, "app", "veldra.exe")
-
-    bench_root = os.path.join(os.path.dirname(tree), "bench-run-start")
-    os.makedirs(bench_root, exist_ok=True)
-    link = os.path.join(bench_root, "i686")
-    if not os.path.islink(link):
-        os.symlink(tree, link)
+    bench_root = bench_root_for(tree)
 
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, VELDRA_BUILD_DIR=bench_root,
@@ -118,34 +155,12 @@ def main():
         # an earlier use of the prefix (on another display) goes first.
         stop_wineserver(env)
         time_to_window(run, env, FIRST_TIMEOUT)
-        times = {}
-        for state in ("cold", "warm"):
-            stop_wineserver(env)
-            keeper = start_keeper(env) if state == "warm" else None
-            for _ in range(args.starts):
-                for name, command in (("direct", direct), ("./run", run)):
-                    if state == "cold":
-                        stop_wineserver(env)
-                    times.setdefault((state, name), []).append(time_to_window(command, env))
-            if keeper:
-                keeper.stdin.close()
-                keeper.wait()
+        times = measure_starts(env, (("direct", direct), ("./run", run)), args.starts)
         stop_wineserver(env)
     finally:
         xvfb.terminate()
         xvfb.wait()
-
-    print(f"time to the window, medians of {args.starts} starts each, alternating (the pairs'")
-    print("difference is the median of ./run minus the direct start just before it)")
-    print(f"{'state':<6} {'wine veldra.exe':>16} {'./run':>9} {'difference':>11} {'of pairs':>9}  "
-          "goal <= 0.200 s")
-    for state in ("cold", "warm"):
-        direct_times, run_times = times[(state, "direct")], times[(state, "./run")]
-        difference = statistics.median(run_times) - statistics.median(direct_times)
-        paired = statistics.median(r - d for r, d in zip(run_times, direct_times))
-        verdict = "met" if max(difference, paired) <= 0.2 else "missed"
-        print(f"{state:<6} {statistics.median(direct_times):>14.3f} s "
-              f"{statistics.median(run_times):>7.3f} s {difference:>+9.3f} s {paired:>+7.3f} s  {verdict}")
+    report(times, args.starts)
     return 0
 
 
