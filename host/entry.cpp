@@ -39,14 +39,18 @@ unsigned __stdcall gui_thread_entry(void*)
     return 0;
 }
 
-// The start-up semaphore, the locks and the mouse state, all before the GUI
-// thread exists. False when the semaphore could not be made.
-bool prepare_shared_state()
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_command)
 {
+    STEP_STAMP(process_started);
+    host_state.instance = instance;
+    host_state.show_command = show_command;
+
     host_state.startup_semaphore = CreateSemaphoreA(nullptr, 0, 1, nullptr);
     if (host_state.startup_semaphore == nullptr) {
         startup_failure("ERROR: CANNOT CREATE SEMAPHORE");
-        return false;
+        return 0;
     }
 
     lock_init(object_lock);
@@ -61,37 +65,19 @@ bool prepare_shared_state()
     // created, so its message queue must exist first.
     MSG probe;
     PeekMessageA(&probe, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-    return true;
-}
 
-// Starts the GUI thread and waits until its window exists. False when the
-// thread could not be started.
-bool start_gui_thread()
-{
     // _beginthreadex rather than CreateThread, so that the C runtime is set
     // up for the GUI thread too.
     uintptr_t thread = _beginthreadex(nullptr, 0, gui_thread_entry, nullptr, 0, nullptr);
     if (thread == 0) {
         startup_failure("ERROR: CANNOT CREATE THREAD");
-        return false;
+        return 0;
     }
     CloseHandle(reinterpret_cast<HANDLE>(thread));
 
     WaitForSingleObject(host_state.startup_semaphore, INFINITE);
     CloseHandle(host_state.startup_semaphore);
     host_state.startup_semaphore = nullptr;
-    return true;
-}
-
-} // namespace
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_command)
-{
-    STEP_STAMP(process_started);
-    host_state.instance = instance;
-    host_state.show_command = show_command;
-    if (!prepare_shared_state() || !start_gui_thread())
-        return 0;
 
     reserve_std_descriptors();
     int argc = 0;
