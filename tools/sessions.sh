@@ -31,7 +31,7 @@ session_manager() {
   case "$(session_kind "$1")" in
     desktop|serial|virtual|soak) ;;
     openbox) echo "openbox --sm-disable" ;;
-    icewm|fluxbox) echo "$1" ;;
+    icewm|fluxbox) session_kind "$1" ;;
     *) echo "unknown session $1" >&2; return 1 ;;
   esac
 }
