@@ -156,12 +156,7 @@ class Session:
         # their own, on the virtual desktop.
         if getattr(self.args, "desktop", "virtual") != "virtual":
             # The manager gives a new window the focus shortly after mapping it.
-            own = self.window_id()
-            deadline = time.monotonic() + 5
-            while subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
-                                 text=True).stdout.strip() != own:
-                check(time.monotonic() < deadline, "the window did not get the focus")
-                time.sleep(0.05)
+            self.wait_for_focus(self.window_id(), "the window did not get the focus")
 
     def stop(self):
         for other in self.others:
@@ -342,6 +337,30 @@ class Session:
     def wait_for_change(self, rect, before, timeout, what):
         deadline = time.monotonic() + timeout
         while self.grab(rect) == before:
+            check(time.monotonic() < deadline, what)
+            time.sleep(0.05)
+
+    def wait_for_steady_look(self, rect, look, hold, timeout, what):
+        """Waits until the rectangle has shown the given pixels for `hold`
+        seconds in a row (a blinking caret shows them now and then)."""
+        deadline = time.monotonic() + timeout
+        since = None
+        while True:
+            now = time.monotonic()
+            if self.grab(rect) != look:
+                since = None
+            elif since is None:
+                since = now
+            elif now - since >= hold:
+                return
+            check(now < deadline, what)
+            time.sleep(0.05)
+
+    def wait_for_focus(self, window, what, timeout=5):
+        """Waits until the X focus is on the window (an X window id)."""
+        deadline = time.monotonic() + timeout
+        while subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
+                             text=True).stdout.strip() != window:
             check(time.monotonic() < deadline, what)
             time.sleep(0.05)
 
