@@ -4,9 +4,11 @@
 // nothing to the screen is ignored and the handler is asked again.
 #include "host/zerud32.h"
 #include "support/step_stamps.h"
+#include "win/event_internal.h"
 #include "win/event_rules.h"
-#include "win/events.h"
+#include "win/model.h"
 #include "win/win.h"
+#include "win/win_internal.h"
 
 #include <cstdint>
 
