@@ -8,7 +8,13 @@
 // and 90th percentile of each.
 #include "bench/bench_timing.h"
 #include "host/zerud32.h"
+#include "support/checked_lock.h"
+#include "win/model.h"
 #include "win/win.h"
+#include "win/win_host.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>

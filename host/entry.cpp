@@ -7,7 +7,6 @@
 #include "host/host_state.h"
 
 #include "support/step_stamps.h"
-#include "support/support.h"
 
 #include <process.h>
 

@@ -17,6 +17,7 @@
 #include "host/host_state.h"
 
 #include "support/step_stamps.h"
+// Up a layer by design: the window's pens and paints belong to the form layer.
 #include "win/win_host.h"
 
 namespace {

@@ -7,10 +7,14 @@
 // the ANSI code page) with the field's own font in a device context of the
 // main window.
 #include "host/zerud32.h"
+#include "support/checked_lock.h"
 #include "support/step_stamps.h"
 #include "win/edit_line_ops.h"
-#include "win/events.h"
-#include "win/win.h"
+#include "win/event_internal.h"
+#include "win/model.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>
