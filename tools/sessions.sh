@@ -13,18 +13,25 @@
 #   openbox, icewm, fluxbox  a display with that window manager and a prefix
 #            without a virtual desktop: the tool is a plain X window that the
 #            manager frames, as ./run starts it on a user's display
+# A name with a number after it (virtual2, openbox2) is one more session of
+# that kind, so that the cases of one kind run in two sessions side by side.
 # A session NAME exports VELDRA_DISPLAY_NAME and VELDRA_PREFIX_NAME; a command
 # runs in it through tools/in-session.sh, a test program when its environment
 # has VELDRA_SESSION=NAME. Expects $root, $build_root and tools/wine-env.sh.
 
 VELDRA_SESSION_DIR=/tmp/veldra-sessions
 
+# The kind of a session: its name without the number.
+session_kind() {
+  echo "${1%%[0-9]*}"
+}
+
 # The window manager a session runs, none for a virtual desktop.
 session_manager() {
-  case "$1" in
+  case "$(session_kind "$1")" in
     desktop|serial|virtual|soak) ;;
     openbox) echo "openbox --sm-disable" ;;
-    icewm|fluxbox) echo "$1" ;;
+    icewm|fluxbox) session_kind "$1" ;;
     *) echo "unknown session $1" >&2; return 1 ;;
   esac
 }
@@ -45,7 +52,7 @@ start_session() {
     mkdir -p "$home"
     # fluxbox without a wallpaper of its own opens an error box ("fbsetbg")
     # on Debian 13, a window that takes the focus and joins the Alt+Tab cycle.
-    if [ "$name" = fluxbox ]; then
+    if [ "$(session_kind "$name")" = fluxbox ]; then
       mkdir -p "$home/.fluxbox"
       echo "background: none" >"$home/.fluxbox/overlay"
     fi

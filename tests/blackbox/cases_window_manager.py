@@ -181,12 +181,13 @@ def case_alt_space_menu(s):
 
 def case_alt_tab_cycle(s):
     """Alt held over a Tab cycle that ends on the window."""
+    own = s.window_id()
     s.other_window()
 
     def cycle():
         s.xdotool("keydown", "alt", "sleep", "0.1", "key", "Tab", "sleep", "0.3", "key", "Tab",
                   "sleep", "0.3", "keyup", "alt")
-        time.sleep(0.3)
+        s.wait_for_focus(own, "the Alt+Tab cycle did not end on the window")
     check_letters_after(s, cycle)
 
 
@@ -194,20 +195,24 @@ def case_shift_held_on_focus(s):
     """Shift goes down in another window; Tab once this window has the focus
     moves back."""
     own = s.window_id()
+    # Both fields as they look without a caret: the focus on the button.
+    s.move_focus(BUTTON, "Tab", "Tab")
+    address, port = s.grab(ADDRESS_FIELD), s.grab(PORT_FIELD)
     other = s.other_window()
     s.click(PORT_FIELD)
     s.xdotool("windowactivate", "--sync", other)
-    time.sleep(0.3)
-    address, port = s.grab(ADDRESS_FIELD), s.grab(PORT_FIELD)
+    # The window knows it lost the focus once the port field's caret stays
+    # away for longer than the caret blinks (Wine: half a second).
+    s.wait_for_steady_look(PORT_FIELD, port, 0.7, 3, "the caret stayed in the port field")
     s.xdotool("keydown", "shift", "sleep", "0.1", "windowactivate", "--sync", own)
-    time.sleep(0.3)
+    # The window has the focus again once the port field's caret is back.
+    s.wait_for_change(PORT_FIELD, port, 2, "the caret did not come back to the port field")
     s.xdotool("key", "Tab", "sleep", "0.1", "keyup", "shift")
     # Shift+Tab led to the address field; two Tabs move on to the button, so
     # that no caret is in either field when they are compared.
     s.type("9")
-    s.keys("Tab", "Tab")
-    time.sleep(0.3)
-    s.wait_for_change(ADDRESS_FIELD, address, 2, "Shift+Tab did not move back to the address field")
+    s.move_focus(BUTTON, "Tab", "Tab")
+    check(s.grab(ADDRESS_FIELD) != address, "Shift+Tab did not move back to the address field")
     check(s.grab(PORT_FIELD) == port, "the port field changed")
 
 
@@ -312,8 +317,7 @@ def case_release_outside(s):
     listener = open_listener()
     s.set_field(PORT_FIELD, str(listener.getsockname()[1]))
     s.set_field(ADDRESS_FIELD, "127.0.0.1")
-    s.keys("Tab", "Tab")  # the focus on the button, as after the press
-    time.sleep(0.3)
+    s.move_focus(BUTTON, "Tab", "Tab")  # the focus on the button, as after the press
     released = s.grab(BUTTON)
     x = s.client[0] + BUTTON[0] + BUTTON[2] // 2
     y = s.client[1] + BUTTON[1] + BUTTON[3] // 2

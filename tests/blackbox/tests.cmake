@@ -7,29 +7,33 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # add_blackbox_tests(PREFIX DESKTOP CASE...): a test PREFIX.CASE for each case
 # (a case_CASE function of blackbox/cases_*.py), run on the given desktop:
 # virtual (a Wine virtual desktop) or a window manager, openbox (also named
-# wm), icewm or fluxbox; each desktop is a session of its own, whose cases run
-# one at a time, beside the other sessions' (tools/sessions.sh).
+# wm), icewm or fluxbox. The cases of a desktop are dealt in turn to two
+# sessions of its kind (openbox and openbox2, tools/sessions.sh): each
+# session's cases run one at a time, beside the other sessions'.
 function(add_blackbox_tests prefix desktop)
-  set(session ${desktop})
+  set(kind ${desktop})
   if(desktop STREQUAL wm)
-    set(session openbox)
+    set(kind openbox)
   endif()
-  set(tests)
+  set(sessions ${kind} ${kind}2)
+  list(LENGTH sessions count)
+  set(turn 0)
   foreach(case ${ARGN})
+    list(GET sessions ${turn} session)
+    math(EXPR turn "(${turn} + 1) % ${count}")
     add_test(NAME ${prefix}.${case}
              COMMAND ${PROJECT_SOURCE_DIR}/tools/in-session.sh ${session}
                      ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/blackbox/blackbox.py
                      --exe $<TARGET_FILE:veldra> --probe $<TARGET_FILE:probe>
                      --artifacts ${CMAKE_BINARY_DIR}/blackbox-artifacts --desktop ${session} ${case})
     set_tests_properties(${prefix}.${case} PROPERTIES TIMEOUT 120 LABELS blackbox)
-    list(APPEND tests ${prefix}.${case})
+    use_session(${session} ${prefix}.${case})
     # Cases that listen on fixed loopback ports run one at a time across the
     # sessions, which share the network namespace.
     if(case IN_LIST BLACKBOX_FIXED_PORT_CASES)
       set_property(TEST ${prefix}.${case} APPEND PROPERTY RESOURCE_LOCK loopback_fixed_ports)
     endif()
   endforeach()
-  use_session(${session} ${tests})
 endfunction()
 
 # The cases that listen on fixed loopback ports (1, 80, 65535, and 12000, the

@@ -32,6 +32,8 @@ CAPTION = "VELDRA Version 3"
 # The form, in client coordinates: (x, y, width, height).
 ADDRESS_FIELD = (70, 10, 140, 18)
 PORT_FIELD = (70, 30, 60, 18)
+# What the fields hold when the tool starts without arguments.
+PRESETS = {ADDRESS_FIELD: "192.168.", PORT_FIELD: "12000"}
 BUTTON = (20, 70, 60, 20)
 RESULT = (90, 72, 200, 16)
 
@@ -113,6 +115,10 @@ class Session:
         # The tool's environment; None: the suite's own.
         self.env = None
         self.typed_port = "12000"
+        # What each field holds, where the driver itself emptied it and typed
+        # it with no other key in between (see empty_field); a field missing
+        # here holds what the driver does not know.
+        self.field_text = {}
         self.others = []
         # The tool's command-line arguments.
         self.arguments = []
@@ -121,6 +127,8 @@ class Session:
     def start(self, before_window=None):
         """Starts the tool and waits for its window; before_window(self), if
         given, runs first (to answer what the tool shows before it)."""
+        # A tool started without arguments shows the fields' presets.
+        self.field_text = {} if self.arguments else dict(PRESETS)
         self.started = wine_start.Started([self.args.exe, *self.arguments], env=self.env)
         self.process = self.started.process
         if before_window is not None:
@@ -148,12 +156,7 @@ class Session:
         # their own, on the virtual desktop.
         if getattr(self.args, "desktop", "virtual") != "virtual":
             # The manager gives a new window the focus shortly after mapping it.
-            own = self.window_id()
-            deadline = time.monotonic() + 5
-            while subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
-                                 text=True).stdout.strip() != own:
-                check(time.monotonic() < deadline, "the window did not get the focus")
-                time.sleep(0.05)
+            self.wait_for_focus(self.window_id(), "the window did not get the focus")
 
     def stop(self):
         for other in self.others:
@@ -219,15 +222,21 @@ class Session:
         raise Failure(f"result line shows {shown!r}, expected {expected!r}")
 
     # ------------------------------------------------------------ input
-    def xdotool(self, *words):
+    def x_input(self, *words):
+        """X input that the driver makes and follows."""
         subprocess.run(["xdotool", *words], check=True)
+
+    def xdotool(self, *words):
+        """X input of a case's own, which may edit either field."""
+        self.field_text.clear()
+        self.x_input(*words)
 
     def click(self, rect, dx=None, button="1"):
         """A click as a hand makes it: the button stays down for a moment (the
         tool looks at the buttons only when it next waits for input)."""
         x = self.client[0] + rect[0] + (rect[2] // 2 if dx is None else dx)
         y = self.client[1] + rect[1] + rect[3] // 2
-        self.xdotool("mousemove", str(x), str(y), "mousedown", button, "sleep", "0.15",
+        self.x_input("mousemove", str(x), str(y), "mousedown", button, "sleep", "0.15",
                      "mouseup", button)
 
     def instant_click(self, rect, dx=None, button="1"):
@@ -235,25 +244,47 @@ class Session:
         tap or a remote desktop gives them."""
         x = self.client[0] + rect[0] + (rect[2] // 2 if dx is None else dx)
         y = self.client[1] + rect[1] + rect[3] // 2
-        self.xdotool("mousemove", str(x), str(y), "click", button)
+        self.x_input("mousemove", str(x), str(y), "click", button)
 
     def keys(self, *names):
-        self.xdotool("key", "--delay", "30", *names)
+        """Keys of a case's own, which may edit either field."""
+        self.field_text.clear()
+        self.send_keys(*names)
 
     def type(self, text):
-        if text:
-            self.xdotool("type", "--delay", "30", text)
+        """Text of a case's own, typed into whichever field has the focus."""
+        self.field_text.clear()
+        self.send_text(text)
 
-    def empty_focused_field(self):
-        """Deletes the focused field's text (at most 64 characters) from its end."""
-        self.keys("End")
-        self.xdotool("key", "--delay", "10", "--repeat", "70", "BackSpace")
+    def send_keys(self, *names):
+        self.x_input("key", "--delay", "30", *names)
+
+    def send_text(self, text):
+        if text:
+            self.x_input("type", "--delay", "30", text)
+
+    def empty_field(self, rect):
+        """Deletes the text of the field `rect`, which has the focus, from its
+        end: as many characters as it holds where the driver knows that, else
+        as many as the largest field holds (64), with a margin. Ten
+        milliseconds apart, the tool takes each key before the next comes, so
+        the key queue (31 codes) never fills."""
+        known = self.field_text.get(rect)
+        self.send_keys("End")
+        count = 70 if known is None else len(known) + 1
+        self.x_input("key", "--delay", "10", "--repeat", str(count), "BackSpace")
+        self.field_text[rect] = ""
+
+    def type_into(self, rect, text):
+        """Types into the field `rect`, which has the focus and was emptied."""
+        self.send_text(text)
+        self.field_text[rect] = self.field_text.get(rect, "") + text
 
     def set_field(self, rect, text):
         """Clicks into a field, empties it and types the text."""
         self.click(rect)
-        self.empty_focused_field()
-        self.type(text)
+        self.empty_field(rect)
+        self.type_into(rect, text)
 
     def timed_click(self, rect, watched, caption=CAPTION):
         """Clicks the middle of rect; returns the milliseconds from the release
@@ -266,9 +297,9 @@ class Session:
             check(waiter.stdout.readline().strip() == "ready", "the probe did not start")
             x = self.client[0] + rect[0] + rect[2] // 2
             y = self.client[1] + rect[1] + rect[3] // 2
-            self.xdotool("mousemove", str(x), str(y), "mousedown", "1", "sleep", "0.15")
+            self.x_input("mousemove", str(x), str(y), "mousedown", "1", "sleep", "0.15")
             start = time.monotonic()
-            self.xdotool("mouseup", "1")
+            self.x_input("mouseup", "1")
             line = waiter.stdout.readline().strip()
             elapsed = (time.monotonic() - start) * 1000
         finally:
@@ -281,8 +312,8 @@ class Session:
         the result line, and moves the focus on to TEST once every key is
         handled (see fill_fields)."""
         self.click(PORT_FIELD)
-        self.keys("End", "BackSpace")
-        self.type(self.typed_port[-1])
+        self.send_keys("End", "BackSpace")
+        self.send_text(self.typed_port[-1])
         self.wait_for_result("", 5)
         self.move_focus(BUTTON, "Tab")
 
@@ -294,8 +325,8 @@ class Session:
         shows on TEST every key before has been handled."""
         self.set_field(ADDRESS_FIELD, address)
         self.move_focus(PORT_FIELD, "Tab")
-        self.empty_focused_field()
-        self.type(str(port))
+        self.empty_field(PORT_FIELD)
+        self.type_into(PORT_FIELD, str(port))
         self.typed_port = str(port)
         self.move_focus(BUTTON, "Tab")
 
@@ -309,12 +340,36 @@ class Session:
             check(time.monotonic() < deadline, what)
             time.sleep(0.05)
 
+    def wait_for_steady_look(self, rect, look, hold, timeout, what):
+        """Waits until the rectangle has shown the given pixels for `hold`
+        seconds in a row (a blinking caret shows them now and then)."""
+        deadline = time.monotonic() + timeout
+        since = None
+        while True:
+            now = time.monotonic()
+            if self.grab(rect) != look:
+                since = None
+            elif since is None:
+                since = now
+            elif now - since >= hold:
+                return
+            check(now < deadline, what)
+            time.sleep(0.05)
+
+    def wait_for_focus(self, window, what, timeout=5):
+        """Waits until the X focus is on the window (an X window id)."""
+        deadline = time.monotonic() + timeout
+        while subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
+                             text=True).stdout.strip() != window:
+            check(time.monotonic() < deadline, what)
+            time.sleep(0.05)
+
     def move_focus(self, to, *names):
         """Presses keys that move the focus to the rectangle `to` and waits
         until it shows there (the caret in a field, the dots on the button):
         by then every key before them has been handled and painted."""
         before = self.grab(to)
-        self.keys(*names)
+        self.send_keys(*names)
         self.wait_for_change(to, before, 3, f"{'+'.join(names)} did not move the focus there")
 
     # ------------------------------------------------------------ window manager
@@ -425,7 +480,7 @@ def restart_with_log(s, path):
 
 def clear_field(s, rect):
     s.click(rect)
-    s.empty_focused_field()
+    s.empty_field(rect)
 
 
 def address_after_typing(s, text):
@@ -477,21 +532,32 @@ def run_session(session, name, body):
 DESKTOPS = ("virtual", "openbox", "icewm", "fluxbox", "wm")
 
 
+def desktop_session(name):
+    """A session's name (tools/sessions.sh): a desktop, perhaps with a number
+    after it for a second session of that kind (openbox2)."""
+    if name.rstrip("0123456789") not in DESKTOPS:
+        raise argparse.ArgumentTypeError(f"no desktop {name!r}: one of {', '.join(DESKTOPS)}"
+                                         " with or without a number after it")
+    return name
+
+
 def main(cases):
     """Runs the case named on the command line, from the dict of cases."""
     parser = argument_parser()
-    parser.add_argument("--desktop", choices=DESKTOPS, default="virtual")
+    parser.add_argument("--desktop", type=desktop_session, default="virtual")
     parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()
     # "wm" is the first window manager's older name.
-    args.desktop = "openbox" if args.desktop == "wm" else args.desktop
+    session = "openbox" if args.desktop == "wm" else args.desktop
     # Every program started from here (Wine, xdotool, import) uses the
     # session's display and prefix, which tools/in-session.sh gave.
-    if os.environ.get("VELDRA_SESSION") != args.desktop:
-        print(f"FAILED: not in the session {args.desktop!r}: run this through"
-              f" tools/in-session.sh {args.desktop} in the test environment")
+    if os.environ.get("VELDRA_SESSION") != session:
+        print(f"FAILED: not in the session {session!r}: run this through"
+              f" tools/in-session.sh {session} in the test environment")
         return 1
-    if args.desktop != "virtual":
-        args.artifacts = os.path.join(args.artifacts, args.desktop)
+    args.desktop = session.rstrip("0123456789")
+    # Each session's own pictures (the probe's renderings among them).
+    if session != "virtual":
+        args.artifacts = os.path.join(args.artifacts, session)
     os.makedirs(args.artifacts, exist_ok=True)
     return run_session(Session(args), args.case, cases[args.case])
