@@ -140,6 +140,7 @@ LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         {
             lock_scope guard(object_lock);
             ShowCaret(host_state.window);
+            host_state.focused = 1;
         }
         while (!PostMessageA(window, RESET_KEY_STATE, 0, 0))
             Sleep(0);
@@ -150,6 +151,7 @@ LRESULT CALLBACK host_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_KILLFOCUS: {
         lock_scope guard(object_lock);
         HideCaret(host_state.window);
+        host_state.focused = 0;
         return 0;
     }
     case WM_PAINT:
@@ -232,10 +234,22 @@ void set_busy_cursor(int busy)
 
 void show_caret_at(int x, int y, int height)
 {
-    CreateCaret(host_state.window, nullptr, 2 * GetSystemMetrics(SM_CXBORDER), height);
+    int width = 2 * GetSystemMetrics(SM_CXBORDER);
+    // A caret of this size that is shown and that the focus did not hide only
+    // moves: moving it shows it there at once, as a new caret would be, and
+    // saves the creation's and the showing's round trips (about 0.3 ms of
+    // every paint under Wine).
+    if (host_state.caret_visible && host_state.focused && host_state.caret_width == width &&
+        host_state.caret_height == height) {
+        SetCaretPos(x, y);
+        return;
+    }
+    CreateCaret(host_state.window, nullptr, width, height);
     SetCaretPos(x, y);
     ShowCaret(host_state.window);
     host_state.caret_visible = 1;
+    host_state.caret_width = width;
+    host_state.caret_height = height;
 }
 
 void hide_caret()
