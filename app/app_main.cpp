@@ -15,7 +15,6 @@
 #include "host/zerud32.h"
 #include "net/net.h"
 #include "support/support.h"
-#include "win/events.h"
 #include "win/win.h"
 
 #include <windows.h>

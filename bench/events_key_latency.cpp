@@ -15,7 +15,11 @@
 #include "host/posting.h"
 #include "host/zerud32.h"
 #include "support/step_stamps.h"
+#include "win/model.h"
 #include "win/win.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <atomic>

@@ -9,7 +9,13 @@
 #include "app/form_layout.h"
 #include "bench/bench_timing.h"
 #include "host/zerud32.h"
+#include "support/checked_lock.h"
+#include "win/model.h"
 #include "win/win.h"
+#include "win/win_host.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "bench/bench_winsock.h"
 #include "host/zerud32.h"
 #include "net/net.h"
+#include "net/tcp_slots.h"
 
 #include <cstdio>
 #include <cstdlib>

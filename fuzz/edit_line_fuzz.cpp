@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_check.h"
 #include "host/key_codes.h"
 #include "win/edit_line_ops.h"
+#include "win/model.h"
 
 #include <bit>
 #include <cstddef>

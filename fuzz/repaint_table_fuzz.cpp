@@ -8,6 +8,7 @@
 // raw 32-bit coordinates.
 #include "fuzz/fuzz_check.h"
 #include "win/form_rules.h"
+#include "win/model.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,6 @@
 #include "host/posting.h"
 
 #include "support/step_stamps.h"
-#include "support/support.h"
 
 #include <process.h>
 

@@ -5,7 +5,8 @@
 #include "host/host_state.h"
 #include "host/key_translation.h"
 
-#include "net/net.h"
+// Up a layer by design: the loop reads who owns each socket-message slot.
+#include "net/net_host.h"
 #include "support/step_stamps.h"
 #include "support/support.h"
 

@@ -34,8 +34,12 @@ struct host_state_record {
     int shown;
     // Starts as a value that equals no real cursor, so the first call applies.
     HCURSOR applied_cursor = reinterpret_cast<HCURSOR>(~static_cast<uintptr_t>(0));
-    // GUI only.
+    // GUI only. The caret that show_caret_at last made (its size), and whether
+    // the window has the keyboard focus, so that the focus has not hidden it.
     int caret_visible;
+    int caret_width;
+    int caret_height;
+    int focused;
     // Written by app (set_window_sizes) and read by GUI, both under mouse_lock.
     int fixed_width;
     int fixed_height;

@@ -19,6 +19,7 @@
 #include "host/posting.h"
 
 #include "support/step_stamps.h"
+// Up a layer by design: the window's pens and paints belong to the form layer.
 #include "win/win_host.h"
 
 namespace {
@@ -135,6 +136,7 @@ void on_set_focus(HWND window)
     {
         lock_scope guard(object_lock);
         ShowCaret(host_state.window);
+        host_state.focused = 1;
     }
     post_window_message_until_sent(window, RESET_KEY_STATE);
     // The next mouse message posts a fresh wake.
@@ -145,6 +147,7 @@ void on_kill_focus()
 {
     lock_scope guard(object_lock);
     HideCaret(host_state.window);
+    host_state.focused = 0;
 }
 
 void answer_min_max_info(MINMAXINFO* info)
@@ -283,10 +286,22 @@ void set_busy_cursor(int busy)
 
 void show_caret_at(int x, int y, int height)
 {
-    CreateCaret(host_state.window, nullptr, 2 * GetSystemMetrics(SM_CXBORDER), height);
+    int width = 2 * GetSystemMetrics(SM_CXBORDER);
+    // A caret of this size that is shown and that the focus did not hide only
+    // moves: moving it shows it there at once, as a new caret would be, and
+    // saves the creation's and the showing's round trips (about 0.3 ms of
+    // every paint under Wine).
+    if (host_state.caret_visible && host_state.focused && host_state.caret_width == width &&
+        host_state.caret_height == height) {
+        SetCaretPos(x, y);
+        return;
+    }
+    CreateCaret(host_state.window, nullptr, width, height);
     SetCaretPos(x, y);
     ShowCaret(host_state.window);
     host_state.caret_visible = 1;
+    host_state.caret_width = width;
+    host_state.caret_height = height;
 }
 
 void hide_caret()

@@ -1,12 +1,14 @@
 // CS_connect and CS_close: a blocking connect with a time-out in seconds over
 // the non-blocking primitives, waiting only in wait_for_input, and writing
 // every failure to the trace log.
-#include "net/net_internal.h"
+#include "net/net.h"
 
 #include "host/zerud32.h"
 #include "net/deadline.h"
-#include "net/net.h"
+#include "net/tcp_slots.h"
 #include "support/support.h"
+
+#include <windows.h>
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The connection layer's calls between its own files.
 //
-// Results: 0, or a negative code of net.h (the address calls: -1 or such a
-// code).
+// Results: 0, or a negative code of tcp_slots.h (the address calls: -1 or
+// such a code).
 #pragma once
 
 #include <winsock.h>

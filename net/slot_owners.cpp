@@ -1,8 +1,8 @@
 // The table of threads that receive the socket events of each message slot,
 // installed on first use and never freed.
+#include "net/net_host.h"
 #include "net/net_internal.h"
-
-#include "net/net.h"
+#include "support/checked_lock.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Mapping of Winsock error numbers to the connection layer's codes.
 #include "net/socket_errors.h"
 
-#include "net/net.h"
+#include "net/tcp_slots.h"
 
 int map_socket_error(int error)
 {

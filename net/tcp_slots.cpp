@@ -1,13 +1,18 @@
 // The table of 512 TCP client connection slots and the primitives on
 // connection handles: open (TCP_open_client), poll (TCP_status), have events
 // delivered (TCP_enable_events) and close (TCP_close).
-#include "net/net_internal.h"
+#include "net/tcp_slots.h"
 
 #include "host/zerud32.h"
 #include "net/net.h"
+#include "net/net_host.h"
+#include "net/net_internal.h"
 #include "net/slot_numbers.h"
 #include "net/socket_errors.h"
+#include "support/checked_lock.h"
 #include "support/step_stamps.h"
+
+#include <windows.h>
 
 #include <atomic>
 #include <cstdint>

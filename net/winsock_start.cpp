@@ -3,7 +3,10 @@
 // Sleep(0) until it has, and all get the same answer.
 #include "net/net_internal.h"
 
-#include "net/net.h"
+#include "net/tcp_slots.h"
+#include "support/checked_lock.h"
+
+#include <windows.h>
 
 #include <atomic>
 #include <cstdint>

@@ -1,13 +1,16 @@
-// Support layer: the trace log and two small system calls.
+// Support layer: the trace log and two small system calls, for every other
+// layer.
 //
 // Reading guide: log_printf is what every layer calls; the log is closed
 // unless log_open configured it, and then log_printf only takes its lock.
-// checked_lock.h holds the critical-section wrapper used by every layer.
+// The layer's other headers are each an interface of their own:
+// checked_lock.h, the critical-section wrapper of every layer; decimal_text.h,
+// integers as text without the C library's formatting; step_stamps.h, the
+// time stamps of the step-by-step benchmarks. log_prefix.h (the date and time
+// in front of a line) is the trace log's alone.
 //
 // Results: log_open gives 1 or 0, get_module_path a length or 0.
 #pragma once
-
-#include <cstddef>
 
 // The log is written by the system's C library (msvcrt), whose formats the
 // compiler then checks.

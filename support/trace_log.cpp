@@ -10,6 +10,8 @@
 #include "support/checked_lock.h"
 #include "support/log_prefix.h"
 
+#include <windows.h>
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdint>

@@ -1,8 +1,9 @@
 // The whole content of an edit field to and from the system clipboard, as
 // NUL-terminated text of one clipboard format. The clipboard is opened
 // without an owner window and closed again before each call returns.
-#include "win/events.h"
-#include "win/win.h"
+#include "win/event_internal.h"
+
+#include <windows.h>
 
 #include <cstdint>
 #include <cstring>

@@ -2,8 +2,10 @@
 // reads changes under object_lock; nothing that can fail runs under it, so a
 // fatal error never waits in its message box with the lock held.
 #include "host/zerud32.h"
-#include "win/events.h"
+#include "support/checked_lock.h"
+#include "win/event_internal.h"
 #include "win/form_rules.h"
+#include "win/model.h"
 #include "win/win.h"
 
 #include <cstdint>

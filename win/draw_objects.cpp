@@ -1,8 +1,12 @@
 // The looks of the object kinds: frames from the stored shapes, the focus
 // dots of a button, text objects, edit fields and buttons.
 #include "win/edit_line_ops.h"
+#include "win/frame_shapes.h"
 #include "win/paint_rules.h"
 #include "win/painter.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,16 +1,21 @@
 // The input handler of the focused edit field, its horizontal scrolling and
 // the cursor placement of a click. Every key is applied under object_lock,
 // including the measuring, so that the painter never sees half a key; the
-// clipboard is read and written outside the lock.
+// clipboard is read and written outside the lock. The handler asks for the
+// caret's strip only when no repaint was asked for the caret's place yet.
 //
 // Text is measured in its displayed form (the content followed by blanks, in
 // the ANSI code page) with the field's own font in a device context of the
 // main window.
 #include "host/zerud32.h"
+#include "support/checked_lock.h"
 #include "support/step_stamps.h"
 #include "win/edit_line_ops.h"
-#include "win/events.h"
-#include "win/win.h"
+#include "win/event_internal.h"
+#include "win/model.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -54,6 +59,41 @@ int32_t measured_width(field_measure& measure, int32_t first, int32_t end)
     return size.cx;
 }
 
+// Where the caret of the focused field stands: every paint places it there.
+// App only.
+struct caret_place {
+    const win_screen* screen;
+    const win_object* field;
+    int32_t cursor;
+    int32_t scroll;
+};
+
+// The place for which a repaint that puts the caret there (the field's strip
+// or the whole field) was last requested; none after the focus left a field.
+caret_place requested_caret = {};
+
+caret_place caret_place_of(const win_object& field)
+{
+    return {top_screen, &field, field.edit.cursor, field.edit.scroll};
+}
+
+bool same_caret_place(const caret_place& a, const caret_place& b)
+{
+    return a.screen == b.screen && a.field == b.field && a.cursor == b.cursor &&
+           a.scroll == b.scroll;
+}
+
+void remember_caret_request(const win_object& field)
+{
+    requested_caret = top_screen->focus == &field ? caret_place_of(field) : caret_place{};
+}
+
+void request_field_repaint(const win_object& field)
+{
+    request_object_repaint(field);
+    remember_caret_request(field);
+}
+
 // A NUL-terminated copy of the content, CF_OEMTEXT; a copy that cannot be
 // allocated copies nothing.
 void copy_to_clipboard(const edit_line& line)
@@ -88,6 +128,7 @@ void request_caret_repaint(const win_object& field)
     repaint_rect strip = object_rect_on(*top_screen, field);
     strip.right = strip.left + 1;
     request_repaint(strip);
+    remember_caret_request(field);
 }
 
 void update_scroll_x(win_object& field)
@@ -101,7 +142,7 @@ void update_scroll_x(win_object& field)
     close_measure(measure);
     line.scroll = result.scroll;
     if (result.redraw)
-        request_object_repaint(field);
+        request_field_repaint(field);
     else
         request_caret_repaint(field);
 }
@@ -126,7 +167,11 @@ int edit_key_handler(win_object& field)
     edit_line& line = field.edit;
     line.changed = 0;
     for (;;) {
-        request_caret_repaint(field);
+        // A caret whose repaint was asked for at this place already gets
+        // there: a key that is already queued then does not wait for a paint
+        // of the strip, which holds object_lock for half a millisecond.
+        if (!same_caret_place(requested_caret, caret_place_of(field)))
+            request_caret_repaint(field);
         int code = fetch_raw_event();
         edit_key_effect effect = classify_edit_key(code);
         if (effect == edit_key_effect::not_handled)
@@ -146,7 +191,7 @@ int edit_key_handler(win_object& field)
         std::free(pasted);
         if (line.changed) {
             STEP_STAMP(edit_applied);
-            request_object_repaint(field);
+            request_field_repaint(field);
             return RAW_EDIT_CHANGED;
         }
     }

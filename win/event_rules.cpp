@@ -2,7 +2,7 @@
 #include "win/event_rules.h"
 
 #include "host/key_codes.h"
-#include "win/events.h"
+#include "win/event_internal.h"
 
 event_action classify_event_code(int code)
 {

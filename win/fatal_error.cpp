@@ -4,7 +4,10 @@
 // code runs after a failed check.
 #include "host/zerud32.h"
 #include "support/support.h"
-#include "win/win.h"
+#include "win/model.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <cstdlib>
 #include <cstring>

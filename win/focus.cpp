@@ -4,9 +4,13 @@
 // object_lock, because the painter reads it to place the caret and the focus
 // mark.
 #include "host/zerud32.h"
-#include "win/events.h"
+#include "support/checked_lock.h"
+#include "win/event_internal.h"
 #include "win/form_rules.h"
-#include "win/win.h"
+#include "win/model.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <atomic>
 #include <cstdint>

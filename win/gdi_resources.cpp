@@ -1,6 +1,10 @@
 // Drawing resources that outlive one paint (the frame pens), fills with a
 // brush of their own, fonts, and the OEM-to-ANSI conversions for display.
-#include "win/win.h"
+#include "win/model.h"
+#include "win/win_host.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <cstdint>
 #include <cstring>

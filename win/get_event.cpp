@@ -4,9 +4,11 @@
 // nothing to the screen is ignored and the handler is asked again.
 #include "host/zerud32.h"
 #include "support/step_stamps.h"
+#include "win/event_internal.h"
 #include "win/event_rules.h"
-#include "win/events.h"
+#include "win/model.h"
 #include "win/win.h"
+#include "win/win_internal.h"
 
 #include <cstdint>
 
@@ -29,49 +31,69 @@ void focus_event(win_event& event, const win_object& object, int32_t value)
     event.value = value;
 }
 
+// One action each: they fill in the event and return whether the code became
+// one.
+bool hotkey_event(int code, win_event& event)
+{
+    win_object* target = find_hotkey_object(hotkey_letter(code));
+    if (target == nullptr)
+        return false;
+    win_object* old_focus = top_screen->focus;
+    set_focus(target);
+    transfer_focus(old_focus, target);
+    focus_event(event, *target, code);
+    return true;
+}
+
+bool focus_move_event(int code, bool forward, win_event& event)
+{
+    win_object* moved = move_focus(forward);
+    if (moved == nullptr)
+        return false;
+    focus_event(event, *moved, code);
+    return true;
+}
+
+// Draws the button pressed until it is seen and the mouse buttons are up.
+bool button_event(win_object& button, win_event& event)
+{
+    press_button_feedback(button);
+    event.kind = EVENT_BUTTON_PRESSED;
+    event.object_id = button.id;
+    return true;
+}
+
+bool click_event(win_event& event)
+{
+    int32_t x = 0, y = 0;
+    win_object* clicked = hit_test(&x, &y);
+    if (clicked == nullptr)
+        return false;
+    transfer_focus(top_screen->focus, clicked);
+    set_focus(clicked);
+    execute_object_click(*clicked, x, y);
+    if (clicked->kind == OBJ_BUTTON)
+        return button_event(*clicked, event);
+    focus_event(event, *clicked, 0);
+    return true;
+}
+
 // Returns whether the code became an event.
 bool dispatch(int code, win_event& event)
 {
     switch (classify_event_code(code)) {
-    case event_action::hotkey: {
-        win_object* target = find_hotkey_object(hotkey_letter(code));
-        if (target == nullptr)
-            return false;
-        win_object* old_focus = top_screen->focus;
-        set_focus(target);
-        transfer_focus(old_focus, target);
-        focus_event(event, *target, code);
-        return true;
-    }
+    case event_action::hotkey:
+        return hotkey_event(code, event);
     case event_action::focus_forward:
-    case event_action::focus_back: {
-        win_object* moved = move_focus(classify_event_code(code) == event_action::focus_forward);
-        if (moved == nullptr)
-            return false;
-        focus_event(event, *moved, code);
-        return true;
-    }
+        return focus_move_event(code, true, event);
+    case event_action::focus_back:
+        return focus_move_event(code, false, event);
     case event_action::function_key:
         event.kind = EVENT_KEY;
         event.value = function_key_value(code);
         return true;
-    case event_action::click: {
-        int32_t x = 0, y = 0;
-        win_object* clicked = hit_test(&x, &y);
-        if (clicked == nullptr)
-            return false;
-        transfer_focus(top_screen->focus, clicked);
-        set_focus(clicked);
-        execute_object_click(*clicked, x, y);
-        if (clicked->kind == OBJ_BUTTON) {
-            press_button_feedback(*clicked);
-            event.kind = EVENT_BUTTON_PRESSED;
-            event.object_id = clicked->id;
-        } else {
-            focus_event(event, *clicked, 0);
-        }
-        return true;
-    }
+    case event_action::click:
+        return click_event(event);
     case event_action::wheel:
         event.kind = EVENT_WHEEL;
         event.y = last_wheel_steps;
@@ -85,10 +107,7 @@ bool dispatch(int code, win_event& event)
         event.object_id = top_screen->focus->id;
         return true;
     case event_action::button_enter:
-        press_button_feedback(*top_screen->focus);
-        event.kind = EVENT_BUTTON_PRESSED;
-        event.object_id = top_screen->focus->id;
-        return true;
+        return button_event(*top_screen->focus, event);
     case event_action::ignore:
         return false;
     }

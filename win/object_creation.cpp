@@ -2,6 +2,7 @@
 // fixed order (screen, geometry, its own size checks, id, collision), so the
 // first failing check decides the message, then links a fully built object.
 #include "win/form_rules.h"
+#include "win/model.h"
 #include "win/win.h"
 
 #include <cstdint>

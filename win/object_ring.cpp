@@ -2,6 +2,7 @@
 // linked in creation order: first is the oldest object, first->prev the
 // newest. The painter walks it, so linking happens under object_lock.
 #include "host/zerud32.h"
+#include "support/checked_lock.h"
 #include "win/model.h"
 
 #include <cstdlib>

@@ -5,9 +5,16 @@
 // the focused edit field's cursor, or is hidden. Also here: the font
 // switching of a paint, the two looks of a screen and the caret placement.
 #include "host/zerud32.h"
+#include "support/checked_lock.h"
 #include "win/edit_line_ops.h"
+#include "win/frame_shapes.h"
+#include "win/model.h"
 #include "win/paint_rules.h"
 #include "win/painter.h"
+#include "win/win_host.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <atomic>

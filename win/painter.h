@@ -10,7 +10,9 @@
 #pragma once
 
 #include "win/frame_shapes.h"
-#include "win/win.h"
+#include "win/model.h"
+
+#include <windows.h>
 
 #include <cstdint>
 

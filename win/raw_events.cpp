@@ -8,9 +8,10 @@
 // while the fetch waits and the wait shape from its return until the next
 // fetch.
 #include "host/zerud32.h"
+#include "win/event_internal.h"
 #include "win/event_rules.h"
-#include "win/events.h"
-#include "win/win.h"
+#include "win/model.h"
+#include "win/win_internal.h"
 
 #include <atomic>
 #include <cstdint>

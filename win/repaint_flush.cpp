@@ -3,7 +3,10 @@
 // thread, whose painter sets paint_done again.
 #include "host/zerud32.h"
 #include "support/step_stamps.h"
-#include "win/win.h"
+#include "win/model.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <cstdint>
 

@@ -6,8 +6,13 @@
 // that thread; nothing here holds a lock meanwhile, since the GUI thread may
 // be waiting for object_lock (painting) or mouse_lock (sizing).
 #include "host/zerud32.h"
+#include "support/checked_lock.h"
 #include "win/form_rules.h"
+#include "win/model.h"
 #include "win/win.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 #include "app/press_line.h"
 
 #include "net/net.h"
+#include "net/tcp_slots.h"
 
 #include <gtest/gtest.h>
 

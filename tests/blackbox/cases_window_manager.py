@@ -200,6 +200,9 @@ def case_shift_held_on_focus(s):
     address, port = s.grab(ADDRESS_FIELD), s.grab(PORT_FIELD)
     other = s.other_window()
     s.click(PORT_FIELD)
+    # The manager acts on the click in its own time: were the other window
+    # activated before, the click's focus change would come after it.
+    s.wait_for_focus(own, "the click did not give the window the focus")
     s.xdotool("windowactivate", "--sync", other)
     # The window knows it lost the focus once the port field's caret stays
     # away for longer than the caret blinks (Wine: half a second).

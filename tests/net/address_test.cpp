@@ -5,6 +5,7 @@
 
 #include "net/address_text.h"
 #include "net/net.h"
+#include "support/checked_lock.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,9 @@
 #include "net/net.h"
 
 #include "host/zerud32.h"
+#include "net/net_host.h"
 #include "net/slot_numbers.h"
+#include "net/tcp_slots.h"
 #include "tests/harness/loop_input.h"
 #include "tests/net/net_fixtures.h"
 

@@ -5,8 +5,8 @@
 // first status still in progress.
 #include "net/net.h"
 
-#include "host/zerud32.h"
 #include "net/slot_numbers.h"
+#include "net/tcp_slots.h"
 #include "tests/net/net_fixtures.h"
 
 #include <gtest/gtest.h>

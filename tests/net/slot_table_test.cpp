@@ -1,9 +1,10 @@
 // The table of 512 connection slots and the primitives on handles: claims and
 // reuse, bad handles, failed opens that leave nothing behind, the status
 // sequences of open and refusing peers, and socket events through the window.
-#include "net/net.h"
+#include "net/tcp_slots.h"
 
 #include "host/zerud32.h"
+#include "net/net_host.h"
 #include "net/slot_numbers.h"
 #include "tests/net/net_fixtures.h"
 

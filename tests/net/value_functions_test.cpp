@@ -1,8 +1,8 @@
 // The connection layer's decisions on plain values: deadlines across the wrap
 // of the tick count and error-code mapping. No platform: also built natively.
 #include "net/deadline.h"
-#include "net/net.h"
 #include "net/socket_errors.h"
+#include "net/tcp_slots.h"
 
 #include <gtest/gtest.h>
 

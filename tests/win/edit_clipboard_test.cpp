@@ -1,9 +1,13 @@
 // Copy and paste of edit fields through the real system clipboard, and the
 // two clipboard calls on their own. The clipboard is shared by every process
 // of the desktop, so these cases run alone.
-#include "host/zerud32.h"
 #include "tests/win/event_fixtures.h"
 #include "tests/win/win_fixtures.h"
+#include "win/event_internal.h"
+#include "win/model.h"
+#include "win/win.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,13 @@
 // in the field's own font, the cursor placement of a click, and which
 // repaints a key asks for.
 #include "host/zerud32.h"
+#include "support/checked_lock.h"
 #include "tests/win/event_fixtures.h"
 #include "tests/win/win_fixtures.h"
+#include "win/model.h"
+#include "win/win.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

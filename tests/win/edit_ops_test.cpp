@@ -3,6 +3,7 @@
 // arithmetic stays within one measurement per column.
 #include "host/key_codes.h"
 #include "win/edit_line_ops.h"
+#include "win/model.h"
 
 #include <gtest/gtest.h>
 

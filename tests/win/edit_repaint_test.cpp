@@ -2,9 +2,11 @@
 // region while the GUI thread is held: the caret strip alone while the field
 // does not scroll, the whole field when it does. Windows of tests running
 // beside these would add to the update region, so they run alone.
-#include "host/zerud32.h"
 #include "tests/win/event_fixtures.h"
 #include "tests/win/win_fixtures.h"
+#include "win/win.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

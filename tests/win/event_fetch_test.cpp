@@ -5,6 +5,9 @@
 #include "tests/harness/loop_input.h"
 #include "tests/win/event_fixtures.h"
 #include "tests/win/win_fixtures.h"
+#include "win/event_internal.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

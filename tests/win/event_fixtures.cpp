@@ -1,8 +1,13 @@
 #include "tests/win/event_fixtures.h"
 
 #include "host/zerud32.h"
+#include "support/checked_lock.h"
 #include "tests/harness/loop_input.h"
 #include "tests/win/win_fixtures.h"
+#include "win/event_internal.h"
+#include "win/model.h"
+#include "win/win.h"
+#include "win/win_internal.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,10 @@
 #pragma once
 
 #include "tests/harness/gdi_count.h"
+#include "win/model.h"
 #include "win/win.h"
+
+#include <windows.h>
 
 #include <cstdint>
 #include <string>

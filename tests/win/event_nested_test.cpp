@@ -6,6 +6,11 @@
 #include "host/zerud32.h"
 #include "tests/win/event_fixtures.h"
 #include "tests/win/win_fixtures.h"
+#include "win/model.h"
+#include "win/win.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

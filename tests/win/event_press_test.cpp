@@ -4,6 +4,10 @@
 #include "host/zerud32.h"
 #include "tests/win/event_fixtures.h"
 #include "tests/win/win_fixtures.h"
+#include "win/model.h"
+#include "win/win.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

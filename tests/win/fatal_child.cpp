@@ -22,6 +22,8 @@
 #include "support/support.h"
 #include "win/win.h"
 
+#include <windows.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>

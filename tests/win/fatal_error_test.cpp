@@ -4,7 +4,9 @@
 // warning icon, owned by the shown main window, write the trace log line and
 // end the child with FATAL_ERROR_EXIT_CODE once the box is dismissed.
 #include "tests/harness/child_process.h"
-#include "win/win.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

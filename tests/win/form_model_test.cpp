@@ -2,8 +2,13 @@
 // the test program's own (hidden) window: screen figures, the object ring,
 // the focus, ids across screens, fonts, labels and the content calls.
 #include "host/zerud32.h"
+#include "support/checked_lock.h"
 #include "tests/win/win_fixtures.h"
+#include "win/model.h"
 #include "win/win.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // tests, nested-screen figures, the repaint-request table, hotkey stripping
 // and blank trimming.
 #include "win/form_rules.h"
+#include "win/model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,10 @@
 // The drawing resources: the frame pens made when the window was created,
 // solid fills, fonts from a spec, and the OEM-to-ANSI conversions.
 #include "tests/harness/gdi_count.h"
-#include "win/win.h"
+#include "win/model.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

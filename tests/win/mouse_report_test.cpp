@@ -3,8 +3,8 @@
 // queue the presses, typed keys are counted, looks report codes and take the
 // presses they report (and a key when the mouse gives nothing).
 #include "host/mouse_presses.h"
+#include "win/event_internal.h"
 #include "win/event_rules.h"
-#include "win/events.h"
 
 #include <gtest/gtest.h>
 

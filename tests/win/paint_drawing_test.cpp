@@ -3,7 +3,12 @@
 // back, texts cut at their objects' edges, edit-field content cut inside the
 // frame, and a nested screen's frame without a title bar.
 #include "tests/win/paint_fixtures.h"
+#include "win/frame_shapes.h"
+#include "win/model.h"
 #include "win/painter.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

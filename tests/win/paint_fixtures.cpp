@@ -1,7 +1,11 @@
 #include "tests/win/paint_fixtures.h"
 
 #include "host/zerud32.h"
+#include "support/checked_lock.h"
 #include "tests/win/win_fixtures.h"
+#include "win/model.h"
+#include "win/win_host.h"
+#include "win/win_internal.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "tests/win/win_fixtures.h"
-#include "win/win.h"
+#include "win/model.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

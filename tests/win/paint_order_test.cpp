@@ -7,10 +7,16 @@
 // This program's malloc is wrapped (--wrap), so that an allocation of the
 // GUI thread can be made to fail.
 #include "host/zerud32.h"
+#include "support/checked_lock.h"
 #include "tests/harness/gdi_count.h"
 #include "tests/win/paint_fixtures.h"
 #include "tests/win/win_fixtures.h"
+#include "win/model.h"
 #include "win/painter.h"
+#include "win/win.h"
+#include "win/win_host.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

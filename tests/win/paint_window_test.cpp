@@ -3,9 +3,13 @@
 // fields and texts; a nested screen over the main screen; a paint before any
 // screen; the caret after every paint; and the picture of a whole form.
 #include "host/zerud32.h"
+#include "support/checked_lock.h"
 #include "tests/win/paint_fixtures.h"
 #include "tests/win/win_fixtures.h"
+#include "win/model.h"
 #include "win/win.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

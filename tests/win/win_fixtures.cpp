@@ -1,6 +1,8 @@
 #include "tests/win/win_fixtures.h"
 
 #include "host/zerud32.h"
+#include "win/model.h"
+#include "win/win.h"
 
 #include <cstdint>
 #include <ios>

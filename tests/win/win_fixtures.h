@@ -1,7 +1,7 @@
 // Helpers for the form-layer tests that run in the test program's own window.
 #pragma once
 
-#include "win/win.h"
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 #include "host/zerud32.h"
 #include "tests/win/win_fixtures.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -4,9 +4,13 @@
 // button is down, and the hand-over of repaint requests to the GUI thread.
 // These cases need the desktop to themselves.
 #include "host/zerud32.h"
+#include "support/checked_lock.h"
 #include "tests/harness/loop_input.h"
 #include "tests/win/win_fixtures.h"
-#include "win/win.h"
+#include "win/model.h"
+#include "win/win_internal.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-// The event layer of the win layer: get_event, the raw input fetch, the input
-// handlers of edit fields and buttons, focus and clicks, and the clipboard.
-// Everything runs on the application thread.
+// The steps of get_event between the files of the event layer: the raw input
+// fetch, the input handlers of edit fields and buttons, focus and clicks, and
+// the clipboard. Everything runs on the application thread.
 //
 // Reading guide: get_event (get_event.cpp) asks the focused object's handler
 // for the next code (edit_key_handler in edit_keys.cpp, button_key_handler in
@@ -18,32 +18,6 @@
 
 #include <cstdint>
 
-// A field that an event kind does not name stays 0.
-struct win_event {
-    int32_t kind;
-    // 0 for EVENT_KEY, EVENT_WHEEL and EVENT_RESIZED.
-    int32_t object_id;
-    int32_t value;
-    // Left edge of the window (EVENT_RESIZED).
-    int32_t x;
-    // Wheel notches (EVENT_WHEEL, positive away from the user); top edge of
-    // the window (EVENT_RESIZED).
-    int32_t y;
-    // Outer size of the window (EVENT_RESIZED).
-    int32_t width;
-    int32_t height;
-};
-
-// Event kinds.
-constexpr int32_t EVENT_EDIT_CHANGED = 1;
-constexpr int32_t EVENT_BUTTON_PRESSED = 5;
-// value: 100 Escape, 101..112 F1..F12, 256 Ctrl+Enter.
-constexpr int32_t EVENT_KEY = 6;
-constexpr int32_t EVENT_WHEEL = 10;
-// value: the key code that moved the focus, 0 after a click.
-constexpr int32_t EVENT_FOCUS = 11;
-constexpr int32_t EVENT_RESIZED = 12;
-
 // Raw codes; no key code lies in this range.
 constexpr int RAW_PRESS_LEFT = -30000;
 // Only the right mouse button is down.
@@ -54,9 +28,6 @@ constexpr int RAW_DRAG = -30008;
 constexpr int RAW_RELEASE = -30009;
 constexpr int RAW_WHEEL = -30010;
 constexpr int RAW_RESIZED = -30011;
-
-// Waits for the next event of top_screen; shows the window the first time.
-void get_event(win_event* event);
 
 // Waits for the next raw code: mouse changes before keys.
 int fetch_raw_event();

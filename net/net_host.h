@@ -1,0 +1,16 @@
+// What the host's GUI loop reads of the connection layer to forward a socket
+// message to the thread that owns its connection.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// Message slots whose socket events reach the main window as
+// SOCKET_MESSAGE_BASE + slot.
+constexpr int socket_slot_count = 544;
+
+// Thread id to wake for each message slot (0 = none). Null until the first
+// connection asks for events; then allocated once and never freed. Entries
+// are written by the thread that owns the connection and read by the GUI
+// thread, each read and write indivisible.
+extern std::atomic<std::atomic<uint32_t>*> slot_owner_threads;
