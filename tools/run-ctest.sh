@@ -10,6 +10,12 @@ set -euo pipefail
 status=0
 # shellcheck source=tools/wine-env.sh
 . "$root/tools/wine-env.sh"
+# A user whose hard limit allows no core file (sudo -u gives 0) gets none from
+# a crashed wineserver either: say so, since such a crash is named by its core.
+if [ "$(ulimit -H -c)" = 0 ]; then
+  echo "core files are off for this user (hard limit 0): a crash of the suite's wineserver" \
+    "would show only as the failures of the programs it served"
+fi
 for arch in "$@"; do
   echo "== tests for $arch"
   cores_before=$(wineserver_cores | wc -l)

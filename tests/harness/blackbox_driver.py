@@ -212,14 +212,17 @@ class Session:
         return None
 
     def wait_for_result(self, expected, timeout):
+        """Waits until the result line shows the expected text. Its rendering
+        is made first: while waiting, each look is one grab, and the moment
+        the text appears is seen without a probe started in between (on two
+        busy cores, a start of the probe for each other text took a second)."""
         deadline = time.monotonic() + timeout
-        shown = None
+        look = self.rendering(expected)
         while time.monotonic() < deadline:
-            shown = self.shown_result()
-            if shown == expected:
+            if self.grab(RESULT) == look:
                 return
             time.sleep(0.05)
-        raise Failure(f"result line shows {shown!r}, expected {expected!r}")
+        raise Failure(f"result line shows {self.shown_result()!r}, expected {expected!r}")
 
     # ------------------------------------------------------------ input
     def x_input(self, *words):

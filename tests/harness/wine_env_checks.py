@@ -9,6 +9,7 @@ only ones of their prefixes; the functions are those of tools/wine-env.sh.
 """
 import glob
 import os
+import resource
 import signal
 import subprocess
 import sys
@@ -72,7 +73,12 @@ def check_case(label, tmpdir):
         if code == 0 or prefix not in out:
             failures.append(f"{label}: a prefix that a server serves was not refused ({code}): {out}")
 
-        # A crash of the server: its core is listed, then moved out.
+        # A crash of the server: its core is listed, then moved out. A user
+        # whose hard limit allows no core (sudo -u gives 0) has none to keep.
+        if resource.getrlimit(resource.RLIMIT_CORE)[1] == 0:
+            print(f"{label}: this user may write no core files (hard limit 0):"
+                  " the crash case is left out")
+            return failures
         pid = server_pid(prefix)
         folder = os.readlink(f"/proc/{pid}/cwd")
         os.kill(pid, signal.SIGSEGV)

@@ -164,7 +164,9 @@ void flush_and_wait()
 {
     flush_repaints();
     wait_for_paint_done(SETTLE_TIMEOUT_MS);
-    sync_with_gui_thread();
+    // The GUI thread may have begun a paint between two of the invalidated
+    // rectangles: what was invalidated after it began is painted now.
+    paint_now();
 }
 
 caret_state gui_caret()
