@@ -10,7 +10,7 @@ import time
 
 from blackbox_driver import (ADDRESS_FIELD, BAD_IP, BUTTON, CAPTION, Failure, OK, PORT_FIELD,
                              QUIET, Session, check, check_letters_after, open_listener, probe,
-                             read_ppm)
+                             read_ppm, wait_until)
 
 
 def x_property(*words):
@@ -52,13 +52,6 @@ def settled_client_area(s):
             return now
         check(time.monotonic() < deadline, "the window does not come to rest")
         last = now
-
-
-def wait_until(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        check(time.monotonic() < deadline, what)
-        time.sleep(0.05)
 
 
 def focus_to_button(s):
@@ -157,9 +150,7 @@ def case_minimise_and_restore(s):
     wait_until(lambda: window_state(own) == "Normal", 3, "the window was not restored")
     check(client_area(s) == s.client, f"restored, the client area is {client_area(s)}, "
           f"not {s.client}")
-    wait_until(lambda: subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
-                                      text=True).stdout.strip() == own, 3,
-               "the restored window has no focus")
+    s.wait_for_focus(own, "the restored window has no focus", 3)
     wait_until(lambda: s.grab((0, 0, s.client[2], s.client[3])) == before, 3,
                "the restored window does not show what it showed")
     # Keys alone first (from TEST to the address field), then clicks.

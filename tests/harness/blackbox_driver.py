@@ -63,6 +63,21 @@ def check(condition, message):
         raise Failure(message)
 
 
+def wait_until(condition, timeout, what):
+    """Waits until condition() holds, looking every 50 ms; fails with `what`
+    after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        check(time.monotonic() < deadline, what)
+        time.sleep(0.05)
+
+
+def focused_window():
+    """The X window that has the focus, as xdotool names it."""
+    return subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
+                          text=True).stdout.strip()
+
+
 # ---------------------------------------------------------------- pictures
 
 def read_ppm(data):
@@ -338,10 +353,7 @@ class Session:
         self.click(BUTTON)
 
     def wait_for_change(self, rect, before, timeout, what):
-        deadline = time.monotonic() + timeout
-        while self.grab(rect) == before:
-            check(time.monotonic() < deadline, what)
-            time.sleep(0.05)
+        wait_until(lambda: self.grab(rect) != before, timeout, what)
 
     def wait_for_steady_look(self, rect, look, hold, timeout, what):
         """Waits until the rectangle has shown the given pixels for `hold`
@@ -361,11 +373,7 @@ class Session:
 
     def wait_for_focus(self, window, what, timeout=5):
         """Waits until the X focus is on the window (an X window id)."""
-        deadline = time.monotonic() + timeout
-        while subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
-                             text=True).stdout.strip() != window:
-            check(time.monotonic() < deadline, what)
-            time.sleep(0.05)
+        wait_until(lambda: focused_window() == window, timeout, what)
 
     def move_focus(self, to, *names):
         """Presses keys that move the focus to the rectangle `to` and waits
@@ -391,8 +399,7 @@ class Session:
         while time.monotonic() < deadline:
             out = subprocess.run(["xdotool", "search", "--name", "^other$"],
                                  capture_output=True, text=True).stdout.split()
-            if out and subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
-                                      text=True).stdout.strip() == out[0]:
+            if out and focused_window() == out[0]:
                 return out[0]
             time.sleep(0.1)
         raise Failure("the other window did not appear with the focus")
