@@ -5,6 +5,9 @@
 #include "host/host_state.h"
 #include "host/posting.h"
 
+// Up a layer by design: a socket wake is kept only for a thread that still
+// owns a connection.
+#include "net/net_host.h"
 #include "support/step_stamps.h"
 
 namespace {
@@ -52,7 +55,11 @@ void hand_back_wakes(int flags, int received)
         else
             post_to_self(WAKE_MOUSE);
     }
-    if ((received & WAIT_SOCKET) && !(flags & WAIT_SOCKET))
+    // A socket wake of a thread that owns no connection any more (its events
+    // came after the connection's verdict) can wake no one: put back, it
+    // would come round again in every later wait.
+    if ((received & WAIT_SOCKET) && !(flags & WAIT_SOCKET) &&
+        thread_owns_socket_slot(GetCurrentThreadId()))
         post_to_self(WAKE_SOCKET);
 }
 

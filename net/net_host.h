@@ -14,3 +14,6 @@ constexpr int socket_slot_count = 544;
 // are written by the thread that owns the connection and read by the GUI
 // thread, each read and write indivisible.
 extern std::atomic<std::atomic<uint32_t>*> slot_owner_threads;
+// Whether the thread owns a socket-message slot, that is, has a connection
+// whose events it receives. Any thread.
+bool thread_owns_socket_slot(uint32_t thread_id);

@@ -1,5 +1,5 @@
 // The table of threads that receive the socket events of each message slot,
-// installed on first use and never freed.
+// installed on first use and never freed, and whether a thread is in it.
 #include "net/net_host.h"
 #include "net/net_internal.h"
 #include "support/checked_lock.h"
@@ -35,4 +35,16 @@ std::atomic<uint32_t>* slot_owner_table()
     }
     std::free(memory);
     return owners;
+}
+
+bool thread_owns_socket_slot(uint32_t thread_id)
+{
+    const std::atomic<uint32_t>* owners = slot_owner_threads.load();
+    if (owners == nullptr)
+        return false;
+    for (int i = 0; i < socket_slot_count; ++i) {
+        if (owners[i].load() == thread_id)
+            return true;
+    }
+    return false;
 }

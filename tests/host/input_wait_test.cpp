@@ -1,12 +1,14 @@
 // The key queue and wait_for_input: ordering, the dropped 32nd code, wakes
 // put back for a later wait, the timer and foreign timers.
 #include "host/zerud32.h"
+#include "net/net_host.h"
 #include "tests/harness/loop_input.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -95,10 +97,15 @@ TEST(WaitForInput, UnwantedMouseWakeIsPutBack)
     EXPECT_EQ(count_pending(WAKE_MOUSE), 1);
 }
 
+std::atomic<uint32_t> owners[socket_slot_count];
+
 TEST(WaitForInput, UnwantedKeyAndSocketWakesArePutBackOnce)
 {
     // Take the wake of the window's creation first.
     wait_for_input(WAIT_MOUSE | WAIT_TIMER, 1);
+    // The thread has a connection, whose socket wakes must wait for it.
+    slot_owner_threads.store(owners);
+    owners[16].store(GetCurrentThreadId());
     struct put_back_case {
         UINT unwanted;
         int flags;
@@ -122,6 +129,39 @@ TEST(WaitForInput, UnwantedKeyAndSocketWakesArePutBackOnce)
         EXPECT_EQ(count_pending(c.unwanted), 1);
         MSG msg;
         while (PeekMessageA(&msg, nullptr, c.unwanted, c.unwanted, PM_REMOVE)) {
+        }
+    }
+}
+
+// A socket wake that comes after the thread's last connection has gone (its
+// events were on their way when it closed) is dropped rather than put back,
+// where every later wait would take it and post it again.
+TEST(WaitForInput, SocketWakeIsKeptOnlyWhileTheThreadOwnsAConnection)
+{
+    wait_for_input(WAIT_MOUSE | WAIT_TIMER, 1);
+    DWORD self = GetCurrentThreadId();
+    struct owner_case {
+        const char* what;
+        bool table;
+        uint32_t owner; // of message slot 527, the last connection's
+        int kept;
+    };
+    const owner_case cases[] = {
+        {"no connection ever asked for events", false, 0, 0},
+        {"the thread's connection is closed", true, 0, 0},
+        {"another thread owns the connection", true, self + 1, 0},
+        {"the thread owns a connection", true, self, 1},
+    };
+    for (const owner_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        owners[527].store(c.owner);
+        slot_owner_threads.store(c.table ? owners : nullptr);
+        PostThreadMessageA(self, WAKE_SOCKET, 0, 0);
+        PostThreadMessageA(self, WAKE_MOUSE, 0, 0);
+        wait_for_input(WAIT_MOUSE, 0);
+        EXPECT_EQ(count_pending(WAKE_SOCKET), c.kept);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, WAKE_SOCKET, WAKE_SOCKET, PM_REMOVE)) {
         }
     }
 }
