@@ -74,11 +74,19 @@ void record_geometry(UINT message)
 
 void paint(HWND window)
 {
-    lock_scope guard(object_lock);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    paint_window(dc, ps);
-    EndPaint(window, &ps);
+    {
+        lock_scope guard(object_lock);
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        paint_window(dc, ps);
+        EndPaint(window, &ps);
+    }
+    // Under Wine the painted pixels go to the X server only when a thread of
+    // the program finds its queue empty, and after a paint this thread often
+    // has messages left (a socket's news, the move that a cursor change
+    // makes), which the picture then waited for. A look at the queue's status
+    // sends them at once; on Windows it only reads the status.
+    GetQueueStatus(QS_PAINT);
     STEP_STAMP(paint_done);
 }
 

@@ -37,7 +37,7 @@ enum class stamp_step : uint8_t {
     edit_applied,        // the edit field's handler changed its content
     // Both.
     repaint_requested,   // flush_repaints handed a rectangle to Windows
-    paint_done,          // the painter finished a WM_PAINT
+    paint_done,          // the painter finished a WM_PAINT and sent its pixels
     count
 };
 
