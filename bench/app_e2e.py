@@ -199,8 +199,8 @@ def parse_arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--presses", type=int, default=40)
-    parser.add_argument("--starts", type=int, default=25)
-    parser.add_argument("--remote-presses", type=int, default=9)
+    parser.add_argument("--starts", type=int, default=41)
+    parser.add_argument("--remote-presses", type=int, default=25)
     parser.add_argument("--loopback-presses", type=int, default=25)
     parser.add_argument("--remote-only", action="store_true",
                         help="only the verdicts over the links to the remote test host")
