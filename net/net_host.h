@@ -1,5 +1,7 @@
-// What the host's GUI loop reads of the connection layer to forward a socket
-// message to the thread that owns its connection.
+// What the host reads of the connection layer: who owns each socket-message
+// slot, for the GUI loop to forward a socket message to the thread that owns
+// its connection and for the wait to keep a socket wake only for a thread
+// that still owns one.
 #pragma once
 
 #include <atomic>
