@@ -1,12 +1,12 @@
 // The port checker: a form with an address field, a port field, a "TEST"
 // button and a result line. Each press resolves the address, checks the
-// port, opens a TCP connection with a time-out and closes it at once, and
-// leaves one line in the trace log.
+// port, races the host's addresses for a TCP connection within a time-out
+// and closes it at once, and leaves its lines in the trace log.
 //
 // Reading guide: app_main opens the trace log if asked (log_request.h), reads
 // the command line (start_arguments.h), builds the form (form_layout.h), then
 // reads events for ever; test_port is one press of the button, press_line.h
-// its line.
+// its lines.
 #include "app/form_layout.h"
 #include "app/log_request.h"
 #include "app/port_text.h"
@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int TEXT_BUFFER_SIZE = 100;
-constexpr int CONNECT_TIMEOUT_S = 4;
+constexpr int32_t CONNECT_TIMEOUT_MS = 4000;
 
 constexpr const char* RESULT_OPEN = ": OK (PORT OUVERT)";
 constexpr const char* RESULT_CLOSED = ": ERREUR (PORT FERME)";
@@ -40,6 +40,24 @@ void show_result(const char* text)
 int32_t milliseconds_since(DWORD start)
 {
     return static_cast<int32_t>(GetTickCount() - start);
+}
+
+// One attempt line for each address of the race, in the order tried.
+void log_attempts(const host_addresses& addresses, const race_state& race)
+{
+    for (int i = 0; i < race.count; ++i) {
+        const race_attempt& attempt = race.attempts[i];
+        const host_address& address = addresses.list[attempt.address];
+        char text[ADDRESS_TEXT_SIZE];
+        format_host_address(address, text);
+        const bool tried = attempt.outcome != ATTEMPT_NOT_TRIED;
+        attempt_facts facts{text, address.family, attempt.outcome, attempt.error,
+                            tried ? attempt.started_ms : NOT_MEASURED,
+                            tried ? attempt.ms : NOT_MEASURED};
+        char line[ATTEMPT_LINE_SIZE];
+        format_attempt_line(line, facts);
+        log_printf("%s\n", line);
+    }
 }
 
 void log_press(const press_facts& facts)
@@ -62,34 +80,43 @@ void test_port()
     edit_get2(port_text, TEXT_BUFFER_SIZE, PORT_FIELD);
     int32_t port = port_text_value(port_text);
     press_facts facts{typed_address, nullptr, typed_port, port, VERDICT_BAD_ADDRESS,
-                      ADDRESS_ACCEPTED, 0, 0, NOT_MEASURED};
+                      ADDRESS_ACCEPTED, 0, 0, NOT_MEASURED, 0};
 
-    // The buffer gets the dotted form; the field keeps what the user typed.
+    // The host is looked up once; the field keeps what the user typed.
+    host_addresses addresses;
     address_reason reason;
     DWORD start = GetTickCount();
-    int checked = CS_check_address_reason(address, address, &reason);
+    int checked = CS_host_addresses(address, &addresses, &reason);
     facts.lookup_ms = milliseconds_since(start);
     facts.address_rule = reason.rule;
     facts.resolver_error = reason.lookup_error;
+    facts.addresses = addresses.count;
     if (checked < 0) {
         show_result(RESULT_BAD_ADDRESS);
         log_press(facts);
         return;
     }
-    facts.resolved = address;
+    char resolved[ADDRESS_TEXT_SIZE];
+    format_host_address(addresses.list[0], resolved);
+    facts.resolved = resolved;
     if (port < PORT_MIN || port > PORT_MAX) {
         facts.verdict = VERDICT_BAD_PORT;
         show_result(RESULT_BAD_PORT);
         log_press(facts);
         return;
     }
+    race_state race;
     start = GetTickCount();
-    int handle = CS_connect(address, port, CONNECT_TIMEOUT_S);
+    int handle = CS_race(&addresses, port, CONNECT_TIMEOUT_MS, &race);
     facts.connect_ms = milliseconds_since(start);
     facts.verdict = handle >= 0 ? VERDICT_OPEN : VERDICT_CLOSED;
     show_result(handle >= 0 ? RESULT_OPEN : RESULT_CLOSED);
-    // Also for a failed attempt, whose -1 only puts a line in the trace log.
-    CS_close(handle);
+    if (handle >= 0)
+        CS_close(handle);
+    // The address that connected, or else the first one tried.
+    const int shown = race.winner >= 0 ? race.winner : 0;
+    format_host_address(addresses.list[race.attempts[shown].address], resolved);
+    log_attempts(addresses, race);
     log_press(facts);
 }
 

@@ -9,5 +9,4 @@
 // bound instead of being undefined, so it still fails any range test.
 int32_t port_text_value(const char* text);
 
-// The port field takes 1..PORT_MAX (net/net.h).
-constexpr int32_t PORT_MIN = 1;
+// The port field takes PORT_MIN..PORT_MAX (net/net.h).

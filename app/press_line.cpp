@@ -84,7 +84,24 @@ const char* rule_word(int rule)
     case ADDRESS_EMPTY: return "empty";
     case ADDRESS_INCOMPLETE_NUMERIC: return "incomplete_numeric";
     case ADDRESS_UNRESOLVED: return "unresolved";
+    case ADDRESS_UNSPECIFIED: return "unspecified";
+    // A host with a port is no IPv6 address either; only the detail differs.
+    case ADDRESS_INVALID_IPV6:
+    case ADDRESS_WITH_PORT: return "invalid_ipv6";
     default: return "none";
+    }
+}
+
+const char* outcome_word(int outcome)
+{
+    switch (outcome) {
+    case ATTEMPT_OPEN: return "open";
+    case ATTEMPT_REFUSED: return "refused";
+    case ATTEMPT_NO_ANSWER: return "no_answer";
+    case ATTEMPT_UNREACHABLE: return "unreachable";
+    case ATTEMPT_CANCELLED: return "cancelled";
+    case ATTEMPT_NOT_TRIED: return "not_tried";
+    default: return "error";
     }
 }
 
@@ -97,7 +114,7 @@ std::size_t format_press_line(char (&out)[PRESS_LINE_SIZE], const press_facts& f
     put_key(w, "address");
     put_quoted(w, facts.address_typed);
     put_key(w, "resolved");
-    // A dotted text has only digits and dots.
+    // An address text has only hex digits, dots and colons.
     put_text(w, facts.resolved != nullptr && facts.resolved[0] != '\0' ? facts.resolved : "none");
     put_key(w, "port");
     put_quoted(w, facts.port_typed);
@@ -116,6 +133,31 @@ std::size_t format_press_line(char (&out)[PRESS_LINE_SIZE], const press_facts& f
     put_measure(w, facts.lookup_ms);
     put_key(w, "connect_ms");
     put_measure(w, facts.connect_ms);
+    put_key(w, "addresses");
+    put_number(w, facts.addresses);
+    out[w.length] = '\0';
+    return w.length;
+}
+
+std::size_t format_attempt_line(char (&out)[ATTEMPT_LINE_SIZE], const attempt_facts& facts)
+{
+    line_writer w{out, 0};
+    put_text(w, "attempt");
+    put_key(w, "address");
+    put_text(w, facts.address);
+    put_key(w, "family");
+    put_number(w, facts.family);
+    put_key(w, "outcome");
+    put_text(w, outcome_word(facts.outcome));
+    put_key(w, "error");
+    if (facts.outcome == ATTEMPT_ERROR && facts.error != 0)
+        put_number(w, facts.error);
+    else
+        put_text(w, "none");
+    put_key(w, "started_ms");
+    put_measure(w, facts.started_ms);
+    put_key(w, "ms");
+    put_measure(w, facts.ms);
     out[w.length] = '\0';
     return w.length;
 }

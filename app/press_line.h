@@ -2,7 +2,9 @@
 //
 // The line is "press" and then key=value pairs separated by one blank, in
 // this order: address, resolved, port, port_value, verdict, rule,
-// resolver_error, lookup_ms, connect_ms. The two texts as typed (address,
+// resolver_error, lookup_ms, connect_ms, addresses. Each address that a
+// press raced leaves an attempt line before it: "attempt" and address,
+// family, outcome, error, started_ms, ms. The two texts as typed (address,
 // port) are written in double quotes; inside the quotes a '"' is \" and a
 // '\' is \\, and every byte outside printable ASCII (controls, 127 and the
 // OEM characters above it) is \xHH, so a typed text can never end the line
@@ -25,7 +27,8 @@ constexpr int VERDICT_BAD_PORT = 3;     // ": ERREUR (PORT illegal)"
 constexpr int32_t NOT_MEASURED = -1;
 struct press_facts {
     const char* address_typed;
-    // The dotted address it resolved to; null or "" for none.
+    // The address that connected, or else the first one tried (or, when none
+    // was tried, the first the host gave); null or "" for none.
     const char* resolved;
     const char* port_typed;
     // As the port rule reads it (app/port_text.h), also when the address was
@@ -38,12 +41,34 @@ struct press_facts {
     int resolver_error;
     int32_t lookup_ms;
     int32_t connect_ms;
+    // How many addresses the host gave.
+    int32_t addresses;
 };
 
 // Room for the longest line the fields' 100-byte reads can give: each typed
 // byte takes at most 4 characters.
-constexpr std::size_t PRESS_LINE_SIZE = 1024;
+constexpr std::size_t PRESS_LINE_SIZE = 1088;
 
 // Writes the line without its newline and returns its length. Longer typed
 // texts than the fields hold are cut, never the line's later fields.
 std::size_t format_press_line(char (&out)[PRESS_LINE_SIZE], const press_facts& facts);
+
+// One attempt of a press's race.
+struct attempt_facts {
+    // The address as the tool writes it (no blanks).
+    const char* address;
+    // 4 or 6.
+    int family;
+    // An ATTEMPT_ outcome of net/race.h.
+    int outcome;
+    // The attempt's error: written for ATTEMPT_ERROR only.
+    int32_t error;
+    // NOT_MEASURED when the attempt was not tried.
+    int32_t started_ms;
+    int32_t ms;
+};
+
+constexpr std::size_t ATTEMPT_LINE_SIZE = 160;
+
+// Writes the attempt line without its newline and returns its length.
+std::size_t format_attempt_line(char (&out)[ATTEMPT_LINE_SIZE], const attempt_facts& facts);

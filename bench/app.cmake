@@ -2,7 +2,7 @@
 add_executable(minimal_window minimal_window.cpp)
 # Stripped, as the shipped program is.
 target_link_options(minimal_window PRIVATE -mwindows ${VELDRA_LINK_OPTIONS} -s)
-target_link_libraries(minimal_window PRIVATE gdi32 wsock32)
+target_link_libraries(minimal_window PRIVATE gdi32 ws2_32)
 target_include_directories(minimal_window PRIVATE ${PROJECT_SOURCE_DIR})
 
 # The same window without the connect: the baseline of the size benchmark.
@@ -23,4 +23,4 @@ add_executable(minimal_window_stamped minimal_window.cpp
 target_include_directories(minimal_window_stamped PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(minimal_window_stamped PRIVATE VELDRA_STEP_STAMPS)
 target_link_options(minimal_window_stamped PRIVATE -mwindows ${VELDRA_LINK_OPTIONS})
-target_link_libraries(minimal_window_stamped PRIVATE gdi32 wsock32)
+target_link_libraries(minimal_window_stamped PRIVATE gdi32 ws2_32)

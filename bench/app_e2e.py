@@ -13,7 +13,13 @@ virtual desktop (run it through tools/bench.sh app_e2e):
   round trip), open and refused port: the same press to painted result,
   beside the minimal window program started as "minimal_window HOST PORT",
   which answers a click with a bare connect and paints its verdict, measured
-  the same way (the harness's own costs are in both), presses alternating.
+  the same way (the harness's own costs are in both), presses alternating;
+  on loopback also beside "minimal_window HOST PORT same", which makes the
+  tool's own Winsock calls on its one thread;
+- the race of a name's addresses over the slow link: a name whose IPv6
+  address never answers and whose IPv4 address is open, beside the minimal
+  program connecting straight to the IPv4 address; the goal is the minimal
+  time plus 300 ms (one stagger of the race and the slack of a link).
 
 The release is sent through XTEST from this process, which stays, and the
 painted result is seen through DAMAGE as soon as the X server has it
@@ -68,16 +74,23 @@ MINIMAL_CAPTION = "minimal window"
 MINIMAL_VERDICT = (90, 72, 200, 16)
 MINIMAL_CLICK = (0, 0, 300, 60)
 REMOTE_GOAL = 1.05
+# The name of the suite's hosts file for the remote host's two addresses,
+# IPv6 first; the port whose IPv6 side is silent and IPv4 side open.
+DUAL_NAME = "remote-dual.veldra.test"
+RACE_GOAL_MS = 300
 
 
-def start_minimal(args, host, port):
-    """The minimal click-connect program for HOST:PORT, as a Session whose
-    client area is known."""
+def start_minimal(args, host, port, same_calls=False):
+    """The minimal click-connect program for HOST:PORT (making the tool's
+    calls when same_calls), as a Session whose client area is known."""
     minimal = blackbox_driver.Session(args)
-    minimal.process = subprocess.Popen(["wine", args.minimal, host, str(port)], **blackbox_driver.QUIET)
+    mode = ["same"] if same_calls else []
+    caption = MINIMAL_CAPTION + (", the tool's calls" if same_calls else "")
+    minimal.process = subprocess.Popen(["wine", args.minimal, host, str(port), *mode],
+                                       **blackbox_driver.QUIET)
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
-        code, out = blackbox_driver.probe(args, "rect", MINIMAL_CAPTION)
+        code, out = blackbox_driver.probe(args, "rect", caption)
         if code == 0 and out.split():
             minimal.client = tuple(int(v) for v in out.split())
             time.sleep(0.5)
@@ -86,8 +99,24 @@ def start_minimal(args, host, port):
     raise SystemExit("the minimal window did not appear")
 
 
+def alternate_presses(display, session, minimals, presses, expected):
+    """Presses TEST and clicks each minimal program in turn; the tool's
+    latencies and each minimal program's."""
+    tool, bare = [], [[] for _ in minimals]
+    for _ in range(presses):
+        session.clear_result()
+        tool.append(timed_click(display, session.client, blackbox_driver.BUTTON,
+                                blackbox_driver.RESULT))
+        session.wait_for_result(expected, 5)
+        for minimal, times in zip(minimals, bare):
+            times.append(timed_click(display, minimal.client, MINIMAL_CLICK, MINIMAL_VERDICT))
+    return tool, bare
+
+
 def remote_verdicts(args, display, session):
-    """Rows of (link, port kind, round trip, tool latencies, minimal latencies)."""
+    """Rows of (link, port kind, round trip, tool latencies, minimal
+    latencies, same-calls latencies or None), and the race's row (tool
+    latencies, minimal latencies, round trip)."""
     env = os.environ
     # Loopback first: what the two programs cost apart from the network.
     listener = blackbox_driver.open_listener()
@@ -105,35 +134,53 @@ def remote_verdicts(args, display, session):
         open_port, closed_port = link_ports or remote_ports
         for kind, port, expected in (("open", open_port, blackbox_driver.OK),
                                      ("refused", closed_port, blackbox_driver.CLOSED)):
-            minimal = start_minimal(args, host, port)
+            minimals = [start_minimal(args, host, port)]
+            if link == "loopback":
+                minimals.append(start_minimal(args, host, port, same_calls=True))
             try:
                 session.set_field(blackbox_driver.ADDRESS_FIELD, host)
                 session.set_field(blackbox_driver.PORT_FIELD, str(port))
                 session.typed_port = str(port)
-                tool, bare = [], []
-                for _ in range(presses):
-                    session.clear_result()
-                    tool.append(timed_click(display, session.client, blackbox_driver.BUTTON,
-                                            blackbox_driver.RESULT))
-                    session.wait_for_result(expected, 2)
-                    bare.append(timed_click(display, minimal.client, MINIMAL_CLICK,
-                                            MINIMAL_VERDICT))
+                tool, bare = alternate_presses(display, session, minimals, presses, expected)
             finally:
-                minimal.stop()
-            rows.append((link, kind, rtt, tool, bare))
-    return rows
+                for minimal in minimals:
+                    minimal.stop()
+            rows.append((link, kind, rtt, tool, bare[0], bare[1] if len(bare) > 1 else None))
+    # The race: the tool looks the name up and waits one stagger for IPv4.
+    port = int(env["VELDRA_REMOTE_V6_SILENT_PORT"])
+    minimal = start_minimal(args, env["VELDRA_REMOTE_HOST"], port)
+    try:
+        session.set_field(blackbox_driver.ADDRESS_FIELD, DUAL_NAME)
+        session.set_field(blackbox_driver.PORT_FIELD, str(port))
+        session.typed_port = str(port)
+        tool, bare = alternate_presses(display, session, [minimal], args.remote_presses,
+                                       blackbox_driver.OK)
+    finally:
+        minimal.stop()
+    return rows, (tool, bare[0], env["VELDRA_REMOTE_RTT_MS"])
 
 
-def print_remote_verdicts(rows):
+def print_remote_verdicts(rows, race):
     print("press of TEST to verdict painted, loopback and over the links (ms), beside the"
           f" minimal click-connect window program; load average {os.getloadavg()[0]:.1f}")
-    for link, kind, rtt, tool, bare in rows:
+    for link, kind, rtt, tool, bare, same in rows:
         t, b = statistics.median(tool), statistics.median(bare)
         print(f"  {link:9s} (round trip {rtt:>3s} ms), {kind:7s} port, {len(tool)} presses:"
               f" tool median {t:7.2f}  "
               f"p90 {percentile(tool, 0.9):7.2f}   minimal median {b:7.2f}  "
               f"p90 {percentile(bare, 0.9):7.2f}   tool - minimal {t - b:+6.2f}  ratio {t / b:.3f}"
               f"  goal <= {REMOTE_GOAL}: {'met' if t <= REMOTE_GOAL * b else 'MISSED'}")
+        if same is not None:
+            m = statistics.median(same)
+            print(f"  {'':9s} {'':19s} {'':12s} same calls median {m:7.2f}  "
+                  f"p90 {percentile(same, 0.9):7.2f}   tool / same calls {t / m:.3f}   "
+                  f"same calls / minimal {m / b:.3f}")
+    tool, bare, rtt = race
+    t, b = statistics.median(tool), statistics.median(bare)
+    print(f"race over the slow link (round trip {rtt} ms): {DUAL_NAME}, IPv6 silent, IPv4 open,"
+          f" {len(tool)} presses: tool median {t:7.2f}  p90 {percentile(tool, 0.9):7.2f}   "
+          f"minimal straight to IPv4 median {b:7.2f}  tool - minimal {t - b:+7.2f}  "
+          f"goal <= +{RACE_GOAL_MS}: {'met' if t - b <= RACE_GOAL_MS else 'MISSED'}")
 
 
 def bare_connect_floor(build):
@@ -288,10 +335,10 @@ def main():
         session = blackbox_driver.Session(args)
         session.start()
         try:
-            rows = remote_verdicts(args, display, session)
+            rows, race = remote_verdicts(args, display, session)
         finally:
             session.stop()
-        print_remote_verdicts(rows)
+        print_remote_verdicts(rows, race)
         return
 
     minimal_startups, tool_startups = startups(
@@ -304,7 +351,7 @@ def main():
     print_press_latencies(args.presses, open_lat, closed_lat, floor_open, floor_closed)
     print_startups(args.starts, tool_startups, minimal_startups)
     print_idle(field_idle, button_idle, minimal_idle)
-    print_remote_verdicts(remote_rows)
+    print_remote_verdicts(*remote_rows)
 
 
 if __name__ == "__main__":

@@ -15,7 +15,8 @@
 // Built with VELDRA_STEP_STAMPS (minimal_window_stamped), it time-stamps its
 // steps as the tool does, for press_steps.py.
 #if !BARE_WINDOW
-#include <winsock.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
 #endif
 #include <windows.h>
 
@@ -181,7 +182,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
         if (same_calls)
             caption = "minimal window, the tool's calls";
         WSADATA data;
-        WSAStartup(0x0101, &data);
+        WSAStartup(0x0202, &data);
     }
 #endif
     WNDCLASSA wc = {};

@@ -2,7 +2,8 @@
 // beside a bare non-blocking connect + select + closesocket to the same ports,
 // measured alternately in one process. Prints median and 90th percentile of
 // each and the ratio layer / bare.
-#include <winsock.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
 
 #include "bench/bench_timing.h"
 #include "bench/bench_winsock.h"

@@ -8,7 +8,8 @@
 // (socket, options, bind, connect started), enabling events and closing at
 // once, beside the floor's socket, WSAAsyncSelect, connect and closesocket;
 // the rest of the difference is the wait's wake-up path.
-#include <winsock.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
 
 #include "bench/bench_timing.h"
 #include "bench/bench_winsock.h"

@@ -33,7 +33,7 @@ function(link_layers target variant)
   if(NOT variant STREQUAL "_checked")
     target_link_options(${target} PRIVATE ${VELDRA_SHIPPED_FLAGS})
   endif()
-  target_link_libraries(${target} PRIVATE wsock32 gdi32)
+  target_link_libraries(${target} PRIVATE ws2_32 gdi32)
 endfunction()
 
 set(VELDRA_LAYERS zerud32 win net support)

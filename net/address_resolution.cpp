@@ -1,12 +1,14 @@
-// Host texts to IPv4 addresses: the strict dotted form through inet_addr,
-// host names through gethostbyname; CS_check_address writes the result back
-// as normalised dotted text. A text that is neither, because its last label
-// is numeric ("192.168", "127.1", "2130706433"), is refused without a lookup,
-// which would read it as an old numeric shorthand; so is an empty one, which
-// the lookup would answer with this machine's own address.
+// Host texts to addresses: a literal (dotted IPv4, or IPv6 with or without
+// brackets) is its own address and is never looked up; a host name gives
+// every IPv4 and IPv6 address of its lookup. The texts that are neither are
+// refused without a lookup: an empty one (the lookup would answer with this
+// machine's own address), one whose last label is numeric (the lookup would
+// read it as an old numeric shorthand: "127.1" as 127.0.0.1), a broken IPv6
+// literal or one with a port, and the unspecified addresses.
 //
-// Reading guide: resolve_host_text is the one decision; the public calls
-// differ only in what they hand back (net.h, net_internal.h).
+// Reading guide: read_host_text (address_text.h) decides what a text is;
+// CS_host_addresses is the one call that then looks names up; the others
+// take its first answer (net.h, net_internal.h).
 #include "net/net_internal.h"
 
 #include "net/address_text.h"
@@ -17,86 +19,112 @@
 
 namespace {
 
-// Like the calls of net_internal.h: 0 and *addr set, or a negative value;
-// *error gets the resolver's error when the lookup ran and failed.
-int lookup_host_name(const char* name, uint32_t* addr, int* error)
+// Every IPv4 and IPv6 address of the lookup in *out, in its order: 0, or
+// -1 with the resolver's error in *error (0 when it answered without one).
+int lookup_host_name(const char* name, host_addresses* out, int* error)
 {
     int started = init_winsock();
     if (started < 0) {
         *error = started;
-        return started;
-    }
-    const hostent* host = gethostbyname(name);
-    if (host == nullptr) {
-        *error = WSAGetLastError();
         return -1;
     }
-    if (host->h_addrtype != AF_INET || host->h_length != 4 || host->h_addr_list == nullptr ||
-        host->h_addr_list[0] == nullptr)
+    addrinfo hints = {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* answers = nullptr;
+    int failed = getaddrinfo(name, nullptr, &hints, &answers);
+    if (failed != 0) {
+        *error = failed;
         return -1;
-    std::memcpy(addr, host->h_addr_list[0], sizeof *addr);
+    }
+    out->count = 0;
+    for (const addrinfo* a = answers; a != nullptr && out->count < HOST_ADDRESS_MAX;
+         a = a->ai_next) {
+        host_address& address = out->list[out->count];
+        address = host_address{};
+        if (a->ai_family == AF_INET && a->ai_addrlen >= sizeof(sockaddr_in)) {
+            address.family = ADDRESS_FAMILY_V4;
+            std::memcpy(address.bytes, &reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr,
+                        4);
+        } else if (a->ai_family == AF_INET6 && a->ai_addrlen >= sizeof(sockaddr_in6)) {
+            address.family = ADDRESS_FAMILY_V6;
+            std::memcpy(address.bytes,
+                        &reinterpret_cast<const sockaddr_in6*>(a->ai_addr)->sin6_addr, 16);
+        } else {
+            continue;
+        }
+        out->count += 1;
+    }
+    freeaddrinfo(answers);
+    if (out->count == 0) {
+        *error = 0;
+        return -1;
+    }
     return 0;
 }
 
-// 0 and *addr set, or -1 with the refusing rule in *reason.
-int resolve_host_text(const char* text, uint32_t* addr, address_reason* reason)
+int rule_of_host_text(int kind)
 {
-    *reason = address_reason{ADDRESS_ACCEPTED, 0};
-    switch (classify_host_text(text)) {
-    case HOST_TEXT_EMPTY:
-        reason->rule = ADDRESS_EMPTY;
-        return -1;
-    case HOST_TEXT_NAME:
-        if (lookup_host_name(text, addr, &reason->lookup_error) == 0)
-            return 0;
-        reason->rule = ADDRESS_UNRESOLVED;
-        return -1;
-    default:
-        // The strict form that inet_addr refuses is a numeric text too.
-        if (parse_dotted_address(text, addr) == 0)
-            return 0;
-        reason->rule = ADDRESS_INCOMPLETE_NUMERIC;
-        return -1;
+    switch (kind) {
+    case HOST_TEXT_EMPTY: return ADDRESS_EMPTY;
+    case HOST_TEXT_NUMERIC: return ADDRESS_INCOMPLETE_NUMERIC;
+    case HOST_TEXT_BAD_IPV6: return ADDRESS_INVALID_IPV6;
+    case HOST_TEXT_WITH_PORT: return ADDRESS_WITH_PORT;
+    case HOST_TEXT_UNSPECIFIED: return ADDRESS_UNSPECIFIED;
+    default: return ADDRESS_ACCEPTED;
     }
 }
 
 } // namespace
 
-int parse_dotted_address(const char* text, uint32_t* addr)
+int CS_host_addresses(const char* host, host_addresses* out, address_reason* reason)
 {
-    if (!dotted_form_is_strict(text))
-        return -1;
-    uint32_t value = inet_addr(text);
-    // inet_addr reads a group with a leading zero as octal and fails on the
-    // digits 8 and 9 ("192.168.1.08"); its error value is an address only
-    // for the text that means it.
-    if (value == INADDR_NONE && !dotted_form_is_all_ones(text))
-        return -1;
-    *addr = value;
-    return 0;
-}
-
-int resolve_host_address(const char* text, uint32_t* addr)
-{
-    address_reason reason;
-    return resolve_host_text(text, addr, &reason);
-}
-
-int CS_check_address_reason(const char* host, char* out, address_reason* reason)
-{
-    // Resolving reads host completely before out is written: they may be the
-    // same buffer.
-    uint32_t addr = 0;
-    if (resolve_host_text(host, &addr, reason) != 0) {
-        out[0] = '\0';
+    *reason = address_reason{ADDRESS_ACCEPTED, 0};
+    out->count = 0;
+    host_address literal = {};
+    int kind = read_host_text(host, &literal);
+    if (kind == HOST_TEXT_DOTTED || kind == HOST_TEXT_IPV6) {
+        out->list[0] = literal;
+        out->count = 1;
+        return 0;
+    }
+    if (kind != HOST_TEXT_NAME) {
+        reason->rule = rule_of_host_text(kind);
         return -1;
     }
-    format_dotted_address(addr, out);
+    if (lookup_host_name(host, out, &reason->lookup_error) != 0) {
+        out->count = 0;
+        reason->rule = ADDRESS_UNRESOLVED;
+        return -1;
+    }
     return 0;
+}
+
+int resolve_host_address(const char* text, uint8_t family, host_address* address)
+{
+    host_addresses found;
+    address_reason reason;
+    if (CS_host_addresses(text, &found, &reason) != 0)
+        return -1;
+    for (int i = 0; i < found.count; ++i) {
+        if (family == 0 || found.list[i].family == family) {
+            *address = found.list[i];
+            return 0;
+        }
+    }
+    return -1;
 }
 
 int CS_check_address(const char* host, char* out)
 {
-    address_reason reason;
-    return CS_check_address_reason(host, out, &reason);
+    // The whole text is read before out is written: they may be one buffer.
+    host_address address;
+    if (resolve_host_address(host, ADDRESS_FAMILY_V4, &address) != 0) {
+        out[0] = '\0';
+        return -1;
+    }
+    char text[ADDRESS_TEXT_SIZE];
+    std::size_t length = format_host_address(address, text);
+    std::memcpy(out, text, length + 1);
+    return 0;
 }

@@ -1,19 +1,18 @@
-// Deadline arithmetic on the wrapping 32-bit millisecond tick count.
+// Elapsed time on the wrapping 32-bit millisecond tick count.
 #include "net/deadline.h"
 
-uint32_t deadline_after(uint32_t now, int seconds)
+int32_t elapsed_ms(uint32_t start, uint32_t now)
 {
-    int64_t ms = static_cast<int64_t>(seconds) * 1000;
-    if (ms > static_cast<int64_t>(DEADLINE_LONGEST_MS))
-        ms = DEADLINE_LONGEST_MS;
-    // A large negative time-out would otherwise wrap to a deadline ahead.
-    if (ms < 0)
-        ms = 0;
     // Unsigned arithmetic: the wrap of the tick count is intended.
-    return now + static_cast<uint32_t>(ms);
+    uint32_t elapsed = now - start;
+    return elapsed > static_cast<uint32_t>(TIMEOUT_LONGEST_MS) ? TIMEOUT_LONGEST_MS
+                                                                : static_cast<int32_t>(elapsed);
 }
 
-bool deadline_passed_at(uint32_t deadline, uint32_t now)
+int32_t timeout_ms_of_seconds(int seconds)
 {
-    return now - deadline < DEADLINE_PAST_WINDOW_MS;
+    int64_t ms = static_cast<int64_t>(seconds) * 1000;
+    if (ms > TIMEOUT_LONGEST_MS)
+        return TIMEOUT_LONGEST_MS;
+    return ms < 0 ? 0 : static_cast<int32_t>(ms);
 }

@@ -1,20 +1,18 @@
-// Deadlines on the 32-bit millisecond tick count, with the tick as an input
-// (no platform), correct across the wrap of the count.
+// Time on the 32-bit millisecond tick count, with the tick as an input (no
+// platform): how long since a start, correct across the wrap of the count,
+// and time-outs in whole seconds as milliseconds.
 #pragma once
 
 #include <cstdint>
 
-// A deadline counts as passed while the tick lies at most this far beyond it
-// (ten days); a larger difference means the subtraction wrapped and the tick
-// is still before the deadline.
-constexpr uint32_t DEADLINE_PAST_WINDOW_MS = 864000000u;
+// The longest time-out in milliseconds: an elapsed time past it would no
+// longer be told from one before the start (about 24.8 days).
+constexpr int32_t TIMEOUT_LONGEST_MS = INT32_MAX;
 
-// The farthest a deadline can lie ahead and still count as ahead: a larger
-// distance would read as up to ten days past (about 39.7 days).
-constexpr uint32_t DEADLINE_LONGEST_MS = 0u - DEADLINE_PAST_WINDOW_MS;
+// Milliseconds from the tick start to the tick now, across the wrap of the
+// count (a start up to 49.7 days back); at most TIMEOUT_LONGEST_MS.
+int32_t elapsed_ms(uint32_t start, uint32_t now);
 
-// now + seconds * 1000, wrapping; a time-out longer than DEADLINE_LONGEST_MS
-// gets that one, and zero or a negative one has passed at once.
-uint32_t deadline_after(uint32_t now, int seconds);
-// Whether the deadline has passed at tick now.
-bool deadline_passed_at(uint32_t deadline, uint32_t now);
+// seconds * 1000; a time-out longer than TIMEOUT_LONGEST_MS gets that one,
+// and a negative one is 0 (over at once).
+int32_t timeout_ms_of_seconds(int seconds);

@@ -4,8 +4,10 @@
 // such a code).
 #pragma once
 
-#include <winsock.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
 
+#include "net/address_text.h"
 #include "support/checked_lock.h"
 
 #include <atomic>
@@ -15,19 +17,24 @@
 // by the first init_winsock; usable by any caller that init_winsock gave 0.
 extern checked_lock net_lock;
 
-// 0 once Winsock 1.1 is started for the process, TCP_NO_WINSOCK when its
+// 0 once Winsock 2.2 is started for the process, TCP_NO_WINSOCK when its
 // start-up failed (now or before). Safe from any thread.
 int init_winsock();
 
-// Addresses are IPv4 in network byte order. Each returns 0 and sets *addr, or
-// a negative value and leaves *addr untouched.
-int parse_dotted_address(const char* text, uint32_t* addr);
-int resolve_host_address(const char* text, uint32_t* addr);
+// The first address of a host text (a literal, or the lookup's first
+// answer), of the family when it is not 0, in *address; or -1 and
+// *address untouched.
+int resolve_host_address(const char* text, uint8_t family, host_address* address);
 
-// A non-blocking (and, for SOCK_STREAM, keep-alive) socket in *out, or a
-// negative code.
-int create_socket(int type, SOCKET* out);
-int bind_socket(SOCKET sock, uint32_t addr, int port);
+// The system's socket address of an address and port; returns its length.
+int socket_address_of(const host_address& address, int port, sockaddr_storage* out);
+
+// A non-blocking (and, for SOCK_STREAM, keep-alive) socket of the family
+// (ADDRESS_FAMILY_V4 or _V6) in *out, or a negative code.
+int create_socket(uint8_t family, int type, SOCKET* out);
+// Binds to the address and port (address null: any address of the socket's
+// family).
+int bind_socket(SOCKET sock, uint8_t family, const host_address* address, int port);
 
 // slot_owner_threads, installed first if it does not exist yet; null when
 // there is no memory for it.

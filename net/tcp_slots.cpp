@@ -12,7 +12,6 @@
 #include "support/checked_lock.h"
 #include "support/step_stamps.h"
 
-#include <windows.h>
 
 #include <atomic>
 #include <cstdint>
@@ -66,22 +65,24 @@ bool is_port(int port)
 }
 
 // Starts the non-blocking connect and records whether it already stands;
-// returns 0 or the error code of a connect that failed at once.
-int start_connection(tcp_slot& entry, SOCKET sock, uint32_t remote_addr, int remote_port)
+// returns 0 or the error code of a connect that failed at once, with its
+// Winsock error in *error.
+int start_connection(tcp_slot& entry, SOCKET sock, const host_address& remote, int remote_port,
+                     int32_t* error)
 {
-    sockaddr_in remote = {};
-    remote.sin_family = AF_INET;
-    remote.sin_port = htons(static_cast<u_short>(remote_port));
-    remote.sin_addr.s_addr = remote_addr;
-    int connected = connect(sock, reinterpret_cast<const sockaddr*>(&remote), sizeof remote);
+    sockaddr_storage address;
+    int length = socket_address_of(remote, remote_port, &address);
+    int connected = connect(sock, reinterpret_cast<const sockaddr*>(&address), length);
     STEP_STAMP(connect_started);
     if (connected == 0) {
         entry.connected = 1;
         return 0;
     }
-    int error = WSAGetLastError();
-    if (error != WSAEWOULDBLOCK)
-        return connect_error_code(error);
+    int failure = WSAGetLastError();
+    if (failure != WSAEWOULDBLOCK) {
+        *error = failure;
+        return connect_error_code(failure);
+    }
     entry.connected = 0;
     return 0;
 }
@@ -91,18 +92,31 @@ int start_connection(tcp_slot& entry, SOCKET sock, uint32_t remote_addr, int rem
 int TCP_open_client(const char* local_host, int local_port, const char* remote_host,
                     int remote_port)
 {
-    uint32_t local_addr = INADDR_ANY;
-    if (local_host != nullptr && resolve_host_address(local_host, &local_addr) != 0)
+    host_address local = {};
+    if (local_host != nullptr && resolve_host_address(local_host, 0, &local) != 0)
         return TCP_BAD_HOST;
-    uint32_t remote_addr = 0;
-    if (remote_host == nullptr || resolve_host_address(remote_host, &remote_addr) != 0)
+    // With a local address, the remote host's first address of its family.
+    host_address remote = {};
+    if (remote_host == nullptr ||
+        resolve_host_address(remote_host, local_host != nullptr ? local.family : 0, &remote) != 0)
         return TCP_BAD_HOST;
+    int32_t error = 0;
+    return TCP_open_address(local_host != nullptr ? &local : nullptr, local_port, remote,
+                            remote_port, &error);
+}
+
+int TCP_open_address(const host_address* local, int local_port, const host_address& remote,
+                     int remote_port, int32_t* connect_error)
+{
+    *connect_error = 0;
     // Winsock would keep only the low 16 bits and reach another port.
     if (!is_port(local_port) || !is_port(remote_port))
         return TCP_BAD_ADDRESSES;
+    if (local != nullptr && local->family != remote.family)
+        return TCP_BAD_ADDRESSES;
 
     SOCKET sock = INVALID_SOCKET;
-    int result = create_socket(SOCK_STREAM, &sock);
+    int result = create_socket(remote.family, SOCK_STREAM, &sock);
     STEP_STAMP(socket_opened);
     if (result < 0)
         return result;
@@ -112,10 +126,10 @@ int TCP_open_client(const char* local_host, int local_port, const char* remote_h
         return TCP_NO_FREE_SLOT;
     }
     tcp_slot& entry = tcp_slots[connection_slot];
-    result = bind_socket(sock, local_addr, local_port);
+    result = bind_socket(sock, remote.family, local, local_port);
     STEP_STAMP(socket_bound);
     if (result == 0)
-        result = start_connection(entry, sock, remote_addr, remote_port);
+        result = start_connection(entry, sock, remote, remote_port, connect_error);
     if (result != 0) {
         entry.in_use.store(0);
         closesocket(sock);
@@ -178,6 +192,19 @@ int TCP_enable_events(int handle)
         return map_socket_error(WSAGetLastError());
     STEP_STAMP(events_enabled);
     return 0;
+}
+
+int TCP_connect_error(int handle)
+{
+    int connection_slot = open_connection_slot_of(handle);
+    if (connection_slot < 0)
+        return TCP_BAD_HANDLE;
+    int32_t error = 0;
+    int length = sizeof error;
+    if (getsockopt(tcp_slots[connection_slot].sock, SOL_SOCKET, SO_ERROR,
+                   reinterpret_cast<char*>(&error), &length) != 0)
+        return WSAGetLastError();
+    return error;
 }
 
 int TCP_close(int handle)

@@ -1,4 +1,4 @@
-// Once-per-process start-up of Winsock 1.1 and of net_lock. The first caller
+// Once-per-process start-up of Winsock 2.2 and of net_lock. The first caller
 // (decided by an atomic increment) starts the service; the others spin with
 // Sleep(0) until it has, and all get the same answer.
 #include "net/net_internal.h"
@@ -15,7 +15,7 @@ checked_lock net_lock;
 
 namespace {
 
-constexpr WORD WINSOCK_VERSION_1_1 = 0x0101;
+constexpr WORD WINSOCK_VERSION_2_2 = 0x0202;
 
 // 0 not started, 1 started, -1 start-up failed. Written once by the first
 // caller, after net_lock is initialised; read by every caller.
@@ -38,7 +38,7 @@ int init_winsock()
     if (startup_counter.fetch_add(1) == -1) {
         lock_init(net_lock);
         WSADATA data;
-        if (WSAStartup(WINSOCK_VERSION_1_1, &data) != 0) {
+        if (WSAStartup(WINSOCK_VERSION_2_2, &data) != 0) {
             winsock_state.store(-1);
             return TCP_NO_WINSOCK;
         }

@@ -9,7 +9,7 @@ import struct
 import subprocess
 import sys
 
-SYSTEM_DLLS = {"gdi32.dll", "kernel32.dll", "msvcrt.dll", "user32.dll", "wsock32.dll"}
+SYSTEM_DLLS = {"gdi32.dll", "kernel32.dll", "msvcrt.dll", "user32.dll", "ws2_32.dll"}
 # Resource lines of "windres -O rc": name and type (3 icon, 14 icon group,
 # 24 manifest).
 RESOURCES = [r"^1000 14\b", r"^1 24\b", r"^1 VERSIONINFO\b", r"^\d+ 3\b"]

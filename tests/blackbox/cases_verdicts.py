@@ -69,7 +69,7 @@ def press_lines(path, count, timeout):
 
 
 KEYS = ["address", "resolved", "port", "port_value", "verdict", "rule", "resolver_error",
-        "lookup_ms", "connect_ms"]
+        "lookup_ms", "connect_ms", "addresses"]
 
 
 def case_press_log(s):
@@ -87,13 +87,18 @@ def case_press_log(s):
         ("127.0.0.1", " " + open_port + "x", OK,
          {"resolved": "127.0.0.1", "port_value": open_port, "verdict": "open", "rule": "none",
           "resolver_error": "none"}),
+        # Both of localhost's addresses refuse; the first tried is ::1.
         ("localhost", refused_port, CLOSED,
-         {"resolved": "127.0.0.1", "verdict": "closed", "rule": "none"}),
+         {"resolved": "::1", "verdict": "closed", "rule": "none", "addresses": "2"}),
         ("", open_port, BAD_IP,
          {"resolved": "none", "verdict": "ip_illegal", "rule": "empty", "resolver_error": "none",
           "connect_ms": "none"}),
         ("192.168.", open_port, BAD_IP,
-         {"verdict": "ip_illegal", "rule": "incomplete_numeric", "resolver_error": "none"}),
+         {"verdict": "ip_illegal", "rule": "incomplete_numeric", "resolver_error": "none",
+          "addresses": "0"}),
+        ("0.0.0.0", open_port, BAD_IP, {"verdict": "ip_illegal", "rule": "unspecified"}),
+        ("[::1]:" + open_port, open_port, BAD_IP,
+         {"verdict": "ip_illegal", "rule": "invalid_ipv6"}),
         ("nowhere.invalid", open_port, BAD_IP,
          {"verdict": "ip_illegal", "rule": "unresolved", "resolver_error": "11001"}),
         ("x.servfail.invalid", open_port, BAD_IP,
@@ -136,7 +141,14 @@ def case_press_log(s):
     check(silent_ms >= 4000, f"the silent name server's lookup took {silent_ms} ms")
     check(all(int(w["lookup_ms"]) < 2000 for w in lines[:-1]),
           f"an answered lookup was slow: {[w['lookup_ms'] for w in lines[:-1]]}")
-    # The connection layer's own lines stay as they were, beside them.
-    check(others == ["error in CS_connect() : TCP_status() returned -20009 !",
-                     "error -20007 in CS_close()"], f"the other lines: {others}")
+    # The connection layer's own lines stay as they were, beside them: one
+    # for each refused attempt; and each attempt has its line.
+    refusal = "error in CS_connect() : TCP_status() returned -20009 !"
+    attempts = [o.split()[1:4] for o in others if o.startswith("attempt ")]
+    check([o for o in others if not o.startswith("attempt ")] == [refusal, refusal],
+          f"the other lines: {others}")
+    check(attempts == [["address=127.0.0.1", "family=4", "outcome=open"],
+                       ["address=::1", "family=6", "outcome=refused"],
+                       ["address=127.0.0.1", "family=4", "outcome=refused"]],
+          f"the attempt lines: {attempts}")
     del closed

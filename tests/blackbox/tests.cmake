@@ -43,12 +43,14 @@ set(BLACKBOX_CASES open_and_refused silent_peer addresses ports editing_and_pres
     close_during_attempt remote trace_log instant_clicks presses_during_an_attempt
     fast_clicks_on_test close_with_presses_queued fast_keys_after_a_click_while_busy
     empty_address press_log host_and_port command_line_refused command_line_help)
-add_blackbox_tests(blackbox virtual ${BLACKBOX_CASES})
+# Every address of a host: on the virtual desktop and one window manager.
+set(BLACKBOX_ADDRESS_CASES ipv6_addresses dual_name many_addresses remote_dual)
+add_blackbox_tests(blackbox virtual ${BLACKBOX_CASES} ${BLACKBOX_ADDRESS_CASES})
 # The same cases and those that only a window manager brings about, on a
 # display with a real window manager and no virtual desktop, as ./run starts
 # the tool on a user's display; then the same under IceWM and fluxbox, each
 # manager a session of its own.
-add_blackbox_tests(blackbox_wm wm ${BLACKBOX_CASES} focus_at_start move minimise_and_restore
+add_blackbox_tests(blackbox_wm wm ${BLACKBOX_CASES} ${BLACKBOX_ADDRESS_CASES} focus_at_start move minimise_and_restore
                    fixed_size alt_space_menu alt_tab_cycle shift_held_on_focus release_outside)
 add_blackbox_tests(blackbox_icewm icewm ${BLACKBOX_CASES} focus_at_start move minimise_and_restore
                    fixed_size alt_space_menu alt_tab_cycle shift_held_on_focus release_outside)

@@ -407,12 +407,22 @@ class Session:
 
 # ---------------------------------------------------------------- peers
 
-def open_listener(port=0):
+def stream_socket(host):
+    """A TCP socket of the host address's family; an IPv6 one takes IPv6
+    only, as Windows' do, so that the two families can share a port."""
+    if ":" not in host:
+        return socket.socket()
+    s = socket.socket(socket.AF_INET6)
+    s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 1)
+    return s
+
+
+def open_listener(port=0, host="127.0.0.1"):
     """A listener that accepts and closes every connection, so that its queue
     never fills however many tests connect."""
-    s = socket.socket()
+    s = stream_socket(host)
     s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    s.bind(("127.0.0.1", port))
+    s.bind((host, port))
     s.listen(64)
 
     def drain():
@@ -426,21 +436,21 @@ def open_listener(port=0):
     return s
 
 
-def refusing_port():
+def refusing_port(port=0, host="127.0.0.1"):
     """A loopback port with nothing listening: connections are refused."""
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
+    s = stream_socket(host)
+    s.bind((host, port))
     return s, s.getsockname()[1]
 
 
-def silent_listener():
+def silent_listener(port=0, host="127.0.0.1"):
     """A listener whose accept queue is kept full: later attempts get no answer."""
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
+    s = stream_socket(host)
+    s.bind((host, port))
     s.listen(0)
     fillers = []
     for _ in range(3):
-        c = socket.socket()
+        c = stream_socket(host)
         c.setblocking(False)
         c.connect_ex(s.getsockname())
         fillers.append(c)
@@ -463,6 +473,9 @@ def remote_host():
             "open": int(env["VELDRA_REMOTE_OPEN_PORT"]),
             "refused": int(env["VELDRA_REMOTE_REFUSED_PORT"]),
             "silent": int(env["VELDRA_REMOTE_SILENT_PORT"]),
+            "host6": env["VELDRA_REMOTE_HOST6"], "rtt6": int(env["VELDRA_REMOTE_RTT6_MS"]),
+            "v6_silent": int(env["VELDRA_REMOTE_V6_SILENT_PORT"]),
+            "v4_silent": int(env["VELDRA_REMOTE_V4_SILENT_PORT"]),
             "no_route": env["VELDRA_NO_ROUTE_HOST"]}
 
 

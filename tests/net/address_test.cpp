@@ -1,6 +1,6 @@
-// Host texts: the strict dotted form and its platform conversion, the name
-// lookup for everything else, CS_check_address in place, and the
-// once-per-process start-up of Winsock.
+// Host texts: literals of both families, the name lookup for everything
+// else, CS_check_address in place, and the once-per-process start-up of
+// Winsock.
 #include "net/net_internal.h"
 
 #include "net/address_text.h"
@@ -19,88 +19,130 @@
 
 namespace {
 
-constexpr uint32_t UNTOUCHED = 0x5A5A5A5Au;
-
 struct address_case {
     const char* text;
-    bool dotted;           // accepted by parse_dotted_address
-    const char* checked;   // CS_check_address's text, "" for -1
-    int rule;              // the rule CS_check_address_reason names
+    // CS_host_addresses's addresses, written out and joined by ','; "" when
+    // refused.
+    const char* addresses;
+    // CS_check_address's text: the first IPv4 address, "" for -1.
+    const char* checked;
+    // The rule that refused the text.
+    int rule;
 };
 
 constexpr int OK = ADDRESS_ACCEPTED;
 constexpr int EMPTY = ADDRESS_EMPTY;
 constexpr int NUMERIC = ADDRESS_INCOMPLETE_NUMERIC;
 constexpr int UNRESOLVED = ADDRESS_UNRESOLVED;
+constexpr int UNSPECIFIED = ADDRESS_UNSPECIFIED;
+constexpr int BAD_IPV6 = ADDRESS_INVALID_IPV6;
+constexpr int WITH_PORT = ADDRESS_WITH_PORT;
 
+// The names under veldra.test come from the suite's own hosts file.
 const address_case address_cases[] = {
-    {"192.168.1.20", true, "192.168.1.20", OK},
-    // inet_addr reads groups with a leading zero as octal.
-    {"192.168.001.020", true, "192.168.1.16", OK},
-    {"010.1.1.1", true, "8.1.1.1", OK},
-    {"0255.0.0.1", true, "173.0.0.1", OK},
-    {"0.0.0.0", true, "0.0.0.0", OK},
-    {"255.255.255.255", true, "255.255.255.255", OK},
-    // Octal groups with 8 or 9 make inet_addr fail: no address at all.
-    {"192.168.1.08", false, "", NUMERIC},
-    {"09.1.1.1", false, "", NUMERIC},
-    {"nowhere.invalid", false, "", UNRESOLVED},
-    {"localhost", false, "127.0.0.1", OK},
+    {"192.168.1.20", "192.168.1.20", "192.168.1.20", OK},
+    // Each group is the decimal number it shows, leading zeros and all.
+    {"192.168.001.020", "192.168.1.20", "192.168.1.20", OK},
+    {"010.1.1.1", "10.1.1.1", "10.1.1.1", OK},
+    {"0255.0.0.1", "255.0.0.1", "255.0.0.1", OK},
+    {"192.168.1.08", "192.168.1.8", "192.168.1.8", OK},
+    {"09.1.1.1", "9.1.1.1", "9.1.1.1", OK},
+    {"255.255.255.255", "255.255.255.255", "255.255.255.255", OK},
+    {"0.0.0.0", "", "", UNSPECIFIED},
+    {"nowhere.invalid", "", "", UNRESOLVED},
+    {"localhost", "::1,127.0.0.1", "127.0.0.1", OK},
+    {"dual.veldra.test", "::1,127.0.0.1", "127.0.0.1", OK},
+    // A host with IPv6 addresses only is a host; its text does not fit the
+    // older call's 16 bytes.
+    {"v6only.veldra.test", "::1", "", OK},
+    // IPv6 literals, bare or in brackets, never looked up.
+    {"::1", "::1", "", OK},
+    {"[::1]", "::1", "", OK},
+    {"FD99:0:0::00A", "fd99::a", "", OK},
+    {"fe80::1", "fe80::1", "", OK},
+    {"::ffff:127.0.0.1", "127.0.0.1", "127.0.0.1", OK},
+    {"::", "", "", UNSPECIFIED},
+    {"[::]", "", "", UNSPECIFIED},
+    {"1::2::3", "", "", BAD_IPV6},
+    {"fe80::1%eth0", "", "", BAD_IPV6},
+    {"fd99::/64", "", "", BAD_IPV6},
+    {"[localhost]", "", "", BAD_IPV6},
+    {"[::1", "", "", BAD_IPV6},
+    {"[::1]:80", "", "", WITH_PORT},
+    {"localhost:80", "", "", WITH_PORT},
     // An emptied field: the lookup would answer with this machine's address.
-    {"", false, "", EMPTY},
-    {" ", false, "", EMPTY},
-    {" \t  ", false, "", EMPTY},
+    {"", "", "", EMPTY},
+    {" ", "", "", EMPTY},
+    {" \t  ", "", "", EMPTY},
     // A numeric last label is no host name: refused without a lookup, which
     // would read these as 192.0.0.168, 127.0.0.1, 1.2.0.3 and so on.
-    {"192.168.", false, "", NUMERIC},
-    {"192.168", false, "", NUMERIC},
-    {"127.1", false, "", NUMERIC},
-    {"127.1.", false, "", NUMERIC},
-    {"2130706433", false, "", NUMERIC},
-    {"0x7f.1", false, "", NUMERIC},
-    {"0x7F000001", false, "", NUMERIC},
-    {"1.2.3", false, "", NUMERIC},
-    {"256.0.0.1", false, "", NUMERIC},
-    {"1.2.3.1000", false, "", NUMERIC},
-    {"1.2.3.4.5", false, "", NUMERIC},
-    {"1..2.3", false, "", NUMERIC},
-    {"+1.2.3.4", false, "", NUMERIC},
-    {" 1.2.3.4", false, "", NUMERIC},
-    {"1.2.3.", false, "", NUMERIC},
-    {".1.2.3", false, "", NUMERIC},
+    {"192.168.", "", "", NUMERIC},
+    {"192.168", "", "", NUMERIC},
+    {"127.1", "", "", NUMERIC},
+    {"127.1.", "", "", NUMERIC},
+    {"2130706433", "", "", NUMERIC},
+    {"0x7f.1", "", "", NUMERIC},
+    {"0x7F000001", "", "", NUMERIC},
+    {"1.2.3", "", "", NUMERIC},
+    {"256.0.0.1", "", "", NUMERIC},
+    {"1.2.3.1000", "", "", NUMERIC},
+    {"1.2.3.4.5", "", "", NUMERIC},
+    {"1..2.3", "", "", NUMERIC},
+    {"+1.2.3.4", "", "", NUMERIC},
+    {"1.2.3.", "", "", NUMERIC},
+    {".1.2.3", "", "", NUMERIC},
     // Not numeric at the end: these go to the lookup, which finds nothing.
-    {"1.2.3.4a", false, "", UNRESOLVED},
-    {"127.0.0.1.invalid", false, "", UNRESOLVED},
-    {"localhost.invalid", false, "", UNRESOLVED},
+    {"1.2.3.4a", "", "", UNRESOLVED},
+    {"127.0.0.1.invalid", "", "", UNRESOLVED},
+    {"localhost.invalid", "", "", UNRESOLVED},
 };
+
+std::string joined(const host_addresses& found)
+{
+    std::string text;
+    for (int i = 0; i < found.count; ++i) {
+        char one[ADDRESS_TEXT_SIZE];
+        format_host_address(found.list[i], one);
+        text += (i > 0 ? "," : "") + std::string(one);
+    }
+    return text;
+}
 
 TEST(HostText, TableOfTexts)
 {
     for (const address_case& c : address_cases) {
         SCOPED_TRACE(std::string("text \"") + c.text + "\"");
-        uint32_t addr = UNTOUCHED;
-        int parsed = parse_dotted_address(c.text, &addr);
-        EXPECT_EQ(parsed, c.dotted ? 0 : -1);
-        if (!c.dotted) {
-            EXPECT_EQ(addr, UNTOUCHED);
-        }
-        const std::string expected = c.checked;
-        // The application passes the same buffer as input and output.
-        char buffer[100];
-        std::strcpy(buffer, c.text);
-        EXPECT_EQ(CS_check_address(buffer, buffer), expected.empty() ? -1 : 0);
-        EXPECT_EQ(std::string(buffer), expected);
-
-        std::strcpy(buffer, c.text);
+        const std::string expected = c.addresses;
+        host_addresses found;
         address_reason reason{-1, -1};
-        EXPECT_EQ(CS_check_address_reason(buffer, buffer, &reason), expected.empty() ? -1 : 0);
-        EXPECT_EQ(std::string(buffer), expected);
+        EXPECT_EQ(CS_host_addresses(c.text, &found, &reason), expected.empty() ? -1 : 0);
+        EXPECT_EQ(joined(found), expected);
         EXPECT_EQ(reason.rule, c.rule);
         // Only a failed lookup has an error of its own.
         if (c.rule != UNRESOLVED) {
             EXPECT_EQ(reason.lookup_error, 0);
         }
+        // The older call passes the same buffer as input and output.
+        char buffer[100];
+        std::strcpy(buffer, c.text);
+        const std::string checked = c.checked;
+        EXPECT_EQ(CS_check_address(buffer, buffer), checked.empty() ? -1 : 0);
+        EXPECT_EQ(std::string(buffer), checked);
     }
+}
+
+TEST(HostText, EveryAddressOfANameUpToTwenty)
+{
+    host_addresses found;
+    address_reason reason{-1, -1};
+    ASSERT_EQ(CS_host_addresses("many.veldra.test", &found, &reason), 0);
+    EXPECT_EQ(found.count, 20);
+    int v4 = 0;
+    int v6 = 0;
+    for (int i = 0; i < found.count; ++i)
+        (found.list[i].family == ADDRESS_FAMILY_V4 ? v4 : v6) += 1;
+    EXPECT_EQ(v4, 10);
+    EXPECT_EQ(v6, 10);
 }
 
 // The suite's name server (tools/name-server.py) answers every name under
@@ -115,9 +157,10 @@ TEST(HostText, ResolverErrorsReachTheReason)
         {"servfail.invalid", WSATRY_AGAIN},
     };
     for (const auto& c : cases) {
-        char out[DOTTED_TEXT_SIZE];
+        host_addresses found;
         address_reason reason{-1, -1};
-        EXPECT_EQ(CS_check_address_reason(c.name, out, &reason), -1) << c.name;
+        EXPECT_EQ(CS_host_addresses(c.name, &found, &reason), -1) << c.name;
+        EXPECT_EQ(found.count, 0) << c.name;
         EXPECT_EQ(reason.rule, UNRESOLVED) << c.name;
         EXPECT_EQ(reason.lookup_error, c.error) << c.name;
     }
@@ -125,7 +168,7 @@ TEST(HostText, ResolverErrorsReachTheReason)
 
 TEST(HostText, SeparateOutputBufferAndHostsOfAnyLength)
 {
-    char out[DOTTED_TEXT_SIZE];
+    char out[16];
     std::memset(out, 'x', sizeof out);
     EXPECT_EQ(CS_check_address("127.000.000.001", out), 0);
     EXPECT_STREQ(out, "127.0.0.1");
@@ -133,16 +176,18 @@ TEST(HostText, SeparateOutputBufferAndHostsOfAnyLength)
     std::memset(out, 'x', sizeof out);
     EXPECT_EQ(CS_check_address(nullptr, out), -1);
     EXPECT_STREQ(out, "");
-    uint32_t addr = UNTOUCHED;
-    EXPECT_EQ(resolve_host_address(nullptr, &addr), -1);
-    EXPECT_EQ(parse_dotted_address(nullptr, &addr), -1);
-    EXPECT_EQ(addr, UNTOUCHED);
+    host_address untouched = {};
+    untouched.bytes[0] = 0x5A;
+    host_address address = untouched;
+    EXPECT_EQ(resolve_host_address(nullptr, 0, &address), -1);
+    EXPECT_EQ(address.bytes[0], 0x5A);
 
     const std::string long_texts[] = {
         std::string(300, 'a') + ".invalid",
         std::string(70000, 'b') + ".invalid",
         std::string(100000, '1'),
         std::string(50000, '.'),
+        std::string(50000, ':'),
     };
     for (const std::string& text : long_texts) {
         std::string buffer = text;
@@ -153,10 +198,11 @@ TEST(HostText, SeparateOutputBufferAndHostsOfAnyLength)
 
 TEST(WinsockStartUp, DottedAddressesAndNumericShorthandsDoNotStartIt)
 {
-    char out[DOTTED_TEXT_SIZE];
+    char out[16];
     EXPECT_EQ(CS_check_address("10.1.2.3", out), 0);
+    EXPECT_EQ(CS_check_address("::ffff:10.1.2.3", out), 0);
     // Refused before any lookup, which would start it.
-    for (const char* text : {"192.168", "127.1", "2130706433", "0x7f.1"})
+    for (const char* text : {"192.168", "127.1", "2130706433", "0x7f.1", "::1", "[::1]:80"})
         EXPECT_EQ(CS_check_address(text, out), -1) << text;
     EXPECT_EQ(WSACleanup(), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);

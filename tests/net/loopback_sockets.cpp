@@ -1,30 +1,45 @@
 #include "tests/net/loopback_sockets.h"
 
-sockaddr_in loopback_address(int port)
+#include <cstring>
+
+sockaddr_storage loopback_address(int family, int port, int* length)
 {
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = inet_addr("127.0.0.1");
-    addr.sin_port = htons(static_cast<u_short>(port));
-    return addr;
+    sockaddr_storage storage;
+    std::memset(&storage, 0, sizeof storage);
+    if (family == AF_INET6) {
+        auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
+        v6->sin6_family = AF_INET6;
+        v6->sin6_addr = in6addr_loopback;
+        v6->sin6_port = htons(static_cast<u_short>(port));
+        *length = sizeof *v6;
+    } else {
+        auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
+        v4->sin_family = AF_INET;
+        v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        v4->sin_port = htons(static_cast<u_short>(port));
+        *length = sizeof *v4;
+    }
+    return storage;
 }
 
-int bind_loopback_port(SOCKET sock, int* port)
+int bind_loopback_port(SOCKET sock, int* port, int family)
 {
-    sockaddr_in addr = loopback_address(0);
-    int result = bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-    int length = sizeof addr;
+    int length = 0;
+    sockaddr_storage addr = loopback_address(family, *port, &length);
+    int result = bind(sock, reinterpret_cast<const sockaddr*>(&addr), length);
     getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &length);
-    *port = ntohs(addr.sin_port);
+    *port = ntohs(family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port
+                                     : reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
     return result;
 }
 
-SOCKET start_loopback_connect(int port)
+SOCKET start_loopback_connect(int port, int family)
 {
-    SOCKET sock = socket(AF_INET, SOCK_STREAM, 0);
+    SOCKET sock = socket(family, SOCK_STREAM, 0);
     u_long non_blocking = 1;
     ioctlsocket(sock, FIONBIO, &non_blocking);
-    sockaddr_in addr = loopback_address(port);
-    connect(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    int length = 0;
+    sockaddr_storage addr = loopback_address(family, port, &length);
+    connect(sock, reinterpret_cast<const sockaddr*>(&addr), length);
     return sock;
 }

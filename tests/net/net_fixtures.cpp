@@ -19,11 +19,11 @@ constexpr int FILLER_CONNECTS = 3;
 constexpr int OPEN_BACKLOG = 1024;
 constexpr long FILLER_WAIT_S = 5;
 
-SOCKET bound_loopback_socket(int* port)
+SOCKET bound_loopback_socket(int family, int* port)
 {
-    SOCKET sock = socket(AF_INET, SOCK_STREAM, 0);
+    SOCKET sock = socket(family, SOCK_STREAM, 0);
     EXPECT_NE(sock, INVALID_SOCKET);
-    EXPECT_EQ(bind_loopback_port(sock, port), 0);
+    EXPECT_EQ(bind_loopback_port(sock, port, family), 0);
     return sock;
 }
 
@@ -69,22 +69,22 @@ void start_test_winsock()
 {
     static bool started = [] {
         WSADATA data;
-        return WSAStartup(0x0101, &data) == 0;
+        return WSAStartup(0x0202, &data) == 0;
     }();
     ASSERT_TRUE(started);
 }
 
-loopback_peer::loopback_peer(peer_kind kind)
+loopback_peer::loopback_peer(peer_kind kind, int family, int at_port) : port(at_port)
 {
     start_test_winsock();
-    sock = bound_loopback_socket(&port);
+    sock = bound_loopback_socket(family, &port);
     if (kind == peer_kind::refusing)
         return;
     EXPECT_EQ(listen(sock, kind == peer_kind::silent ? 0 : OPEN_BACKLOG), 0);
     if (kind != peer_kind::silent)
         return;
     for (int i = 0; i < FILLER_CONNECTS; ++i)
-        fillers.push_back(start_loopback_connect(port));
+        fillers.push_back(start_loopback_connect(port, family));
     // The first one fills the queue; the others' attempts already go unanswered.
     EXPECT_TRUE(becomes_writable(fillers[0], FILLER_WAIT_S));
 }

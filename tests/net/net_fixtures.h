@@ -2,7 +2,8 @@
 // The peers are built with plain Winsock in the test program itself.
 #pragma once
 
-#include <winsock.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
 
 #include <string>
 #include <vector>
@@ -15,11 +16,13 @@
 // connects that are never accepted; later attempts get no answer.
 enum class peer_kind { open, refusing, silent };
 
+// Each peer is on 127.0.0.1 (AF_INET) or ::1 (AF_INET6), at a free port or
+// at the port given, so that the two families can answer one port apart.
 struct loopback_peer {
     SOCKET sock = INVALID_SOCKET;
     int port = 0;
     std::vector<SOCKET> fillers;
-    explicit loopback_peer(peer_kind kind);
+    explicit loopback_peer(peer_kind kind, int family = AF_INET, int at_port = 0);
     ~loopback_peer();
     loopback_peer(const loopback_peer&) = delete;
     loopback_peer& operator=(const loopback_peer&) = delete;

@@ -1,5 +1,5 @@
-// The connection layer's decisions on plain values: deadlines across the wrap
-// of the tick count and error-code mapping. No platform: also built natively.
+// The connection layer's decisions on plain values: elapsed time across the
+// wrap of the tick count and error-code mapping. No platform: also built natively.
 #include "net/deadline.h"
 #include "net/socket_errors.h"
 #include "net/tcp_slots.h"
@@ -12,55 +12,30 @@
 
 namespace {
 
-TEST(Deadline, ExpiresAfterTheTimeOutAcrossTheWrap)
+TEST(Deadline, ElapsedTimeAcrossTheWrap)
 {
     const uint32_t starts[] = {0u, 123456u, 0xFFFFFFFFu - 1000u, 0xFFFFFFFFu};
-    for (uint32_t now : starts) {
-        uint32_t deadline = deadline_after(now, 4);
-        EXPECT_EQ(deadline, static_cast<uint32_t>(now + 4000u));
-        EXPECT_EQ(deadline_passed_at(deadline, now), 0) << now;
-        EXPECT_EQ(deadline_passed_at(deadline, now + 3999u), 0) << now;
-        EXPECT_EQ(deadline_passed_at(deadline, now + 4000u), 1) << now;
-        EXPECT_EQ(deadline_passed_at(deadline, now + 4001u), 1) << now;
-        // Up to ten days late it still counts as passed.
-        EXPECT_EQ(deadline_passed_at(deadline, deadline + DEADLINE_PAST_WINDOW_MS - 1u), 1) << now;
+    for (uint32_t start : starts) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(elapsed_ms(start, start), 0);
+        EXPECT_EQ(elapsed_ms(start, start + 3999u), 3999);
+        EXPECT_EQ(elapsed_ms(start, start + 4000u), 4000);
+        // The longest that can be told apart, then held there.
+        EXPECT_EQ(elapsed_ms(start, start + 0x7FFFFFFFu), INT32_MAX);
+        EXPECT_EQ(elapsed_ms(start, start + 0x80000000u), INT32_MAX);
+        EXPECT_EQ(elapsed_ms(start, start - 1u), INT32_MAX);
     }
 }
 
-TEST(Deadline, ZeroNegativeAndLongTimeOuts)
+TEST(Deadline, TimeOutsInSecondsAreClampedNotWrapped)
 {
-    const uint32_t now = 0xFFFFFF00u;
-    EXPECT_EQ(deadline_passed_at(deadline_after(now, 0), now), 1);
-    EXPECT_EQ(deadline_passed_at(deadline_after(now, -3), now), 1);
-    // 39 days is still ahead; the count wraps inside it.
-    EXPECT_EQ(deadline_passed_at(deadline_after(now, 39 * 86400), now), 0);
-    EXPECT_EQ(deadline_passed_at(deadline_after(now, 39 * 86400), now + 39u * 86400000u), 1);
-}
-
-TEST(Deadline, TimeOutsTooLongForTheTickAreClampedNotExpired)
-{
-    // 3430967 s is the last whole second the tick can express ahead; from
-    // 3430968 s on, and up to INT_MAX, the time-out is clamped to the longest
-    // deadline. Unclamped, 4294968 s would wrap to 704 ms and 3500000 s into
-    // the ten days that count as past.
-    EXPECT_EQ(DEADLINE_LONGEST_MS, 3430967296u);
-    const uint32_t starts[] = {0u, 0xFFFFFF00u, 0x80000000u};
-    const int seconds[] = {3430968, 3500000, 4294968, INT_MAX};
-    for (uint32_t now : starts) {
-        EXPECT_EQ(deadline_after(now, 3430967), static_cast<uint32_t>(now + 3430967000u));
-        for (int s : seconds) {
-            SCOPED_TRACE(s);
-            uint32_t deadline = deadline_after(now, s);
-            EXPECT_EQ(deadline, static_cast<uint32_t>(now + 3430967296u));
-            EXPECT_EQ(deadline_passed_at(deadline, now), 0);
-            EXPECT_EQ(deadline_passed_at(deadline, now + 4294968u * 1000u), 0);
-            EXPECT_EQ(deadline_passed_at(deadline, deadline - 1u), 0);
-            EXPECT_EQ(deadline_passed_at(deadline, deadline), 1);
-        }
-    }
-    // Negative time-outs, however large, have passed at once.
-    for (int s : {-1, -3430968, -4294968, INT_MIN})
-        EXPECT_EQ(deadline_passed_at(deadline_after(5u, s), 5u), 1) << s;
+    const struct {
+        int seconds;
+        int32_t ms;
+    } cases[] = {{4, 4000},       {0, 0},           {-3, 0},          {INT_MIN, 0},
+                 {60, 60000},     {2147483, 2147483000}, {2147484, INT32_MAX}, {INT_MAX, INT32_MAX}};
+    for (const auto& c : cases)
+        EXPECT_EQ(timeout_ms_of_seconds(c.seconds), c.ms) << c.seconds;
 }
 
 TEST(SocketErrors, MappingTables)
