@@ -2,13 +2,15 @@
 # Runs a command inside the test environment, as process 1 of the suite's
 # namespaces (entered by tools/in-namespace.sh): a /tmp of its own, a network
 # with only the loopback device up and the links to the remote test host
-# (tools/remote-host.sh), and the sessions, each an Xvfb and a Wine prefix of
+# (tools/remote-host.sh), the suite's name server and names
+# (tools/name-server.sh), and the sessions, each an Xvfb and a Wine prefix of
 # its own whose wineserver runs here, so that every socket a test makes lives
 # in this namespace (tools/sessions.sh). DISPLAY and WINEPREFIX are those of
 # the session "desktop". When the command ends, so does the namespace, and
 # every process left in it with it.
 # Usage: in-test-env.sh [--bare] COMMAND [ARG...]
-#   --bare: only the namespaces and /tmp (no remote host, no sessions)
+#   --bare: only the namespaces and /tmp (no name server, names, remote host
+#   or sessions)
 # VELDRA_TREE (default i686) is the build tree whose sessions start: those
 # its tests are registered for (its sessions.txt), and their prefixes are its
 # own, so that the trees run side by side.
@@ -50,6 +52,10 @@ if ip -o link show | grep -v ': lo:' | grep -q .; then
   echo "the test namespace has a device other than lo; refusing to run" >&2
   exit 1
 fi
+if ! ip -6 -o addr show dev lo | grep -q ' ::1/128 '; then
+  echo "lo has no ::1 in the test namespace (is IPv6 off in this kernel?); refusing to run" >&2
+  exit 1
+fi
 
 # The evidence outlives the namespace: the cores of crashed wineservers leave
 # its /tmp for the build folder.
@@ -68,6 +74,7 @@ if [ -z "$bare" ]; then
     read -r -a sessions <"$build_root/$tree/sessions.txt"
   fi
   name_server_start
+  suite_names_start
   remote_host_start
   start_sessions "$tree" "${sessions[@]}"
   export DISPLAY=$VELDRA_DISPLAY_desktop WINEPREFIX=$VELDRA_PREFIX_desktop
