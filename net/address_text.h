@@ -1,37 +1,55 @@
-// Dotted IPv4 address text as functions of plain values (no platform).
+// Host texts before any lookup, and addresses as text, as functions of plain
+// values (no platform).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-// Room for "255.255.255.255" and its NUL.
-constexpr std::size_t DOTTED_TEXT_SIZE = 16;
+// An IPv4 or IPv6 address. family is ADDRESS_FAMILY_V4 or ADDRESS_FAMILY_V6;
+// bytes hold the address in network order (an IPv4 address in bytes[0..3],
+// the rest zero).
+constexpr uint8_t ADDRESS_FAMILY_V4 = 4;
+constexpr uint8_t ADDRESS_FAMILY_V6 = 6;
+struct host_address {
+    uint8_t family;
+    uint8_t bytes[16];
+};
 
-// The strict form: exactly four groups of decimal digits separated by '.',
-// each group's decimal value at most 255 (leading zeros allowed), nothing
-// before, between or after. A null text fails.
+// Room for the longest text format_host_address writes and its NUL
+// ("ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff" is 39 characters).
+constexpr std::size_t ADDRESS_TEXT_SIZE = 46;
+
+// How a host text is read before any lookup (read_host_text).
+constexpr int HOST_TEXT_DOTTED = 0;      // strict dotted IPv4: *address set, never looked up
+constexpr int HOST_TEXT_EMPTY = 1;       // null or only blanks: no host at all
+constexpr int HOST_TEXT_NUMERIC = 2;     // a numeric last label, yet not strict dotted: refused
+constexpr int HOST_TEXT_NAME = 3;        // a host name: the lookup decides
+constexpr int HOST_TEXT_IPV6 = 4;        // an IPv6 literal, bare or in one pair of brackets:
+                                         // *address set (a v4-mapped one as its IPv4 address)
+constexpr int HOST_TEXT_BAD_IPV6 = 5;    // has ':' or starts with '[', yet is no IPv6 literal
+constexpr int HOST_TEXT_WITH_PORT = 6;   // a host with a port after it ("host:80",
+                                         // "[::1]:80", "1.2.3.4:80"): also no IPv6 literal
+constexpr int HOST_TEXT_UNSPECIFIED = 7; // "0.0.0.0", "::" (any spelling): names no host
+
+// Reads a host text (already trimmed of outer blanks by the caller; blanks
+// inside make it a name or a refusal as the rules say). Returns one of the
+// HOST_TEXT_ kinds; *address is written only for HOST_TEXT_DOTTED and
+// HOST_TEXT_IPV6.
+int read_host_text(const char* text, host_address* address);
+
+// The address as text: dotted decimal for IPv4 ("%d.%d.%d.%d", no leading
+// zeros), RFC 5952 for IPv6 (lower case, no leading zeros in a group, the
+// longest run of two or more zero groups as "::", the first of equal runs,
+// no brackets). Returns the length.
+std::size_t format_host_address(const host_address& address, char (&out)[ADDRESS_TEXT_SIZE]);
+
+// Kept from today for their callers and tests where still used:
 bool dotted_form_is_strict(const char* text);
-
-// Whether the text's last label (a single final '.' left aside) is decimal
-// digits, or "0x"/"0X" and hex digits. A top-level label is never numeric,
-// so such a text is no host name; the platform's lookup would read it as an
-// old numeric shorthand ("192.168" as 192.0.0.168, "127.1" as 127.0.0.1). A
-// null text is not.
 bool last_label_is_numeric(const char* text);
 
-// How a host text is read before any lookup.
-constexpr int HOST_TEXT_DOTTED = 0;   // the strict form: converted, never looked up
-constexpr int HOST_TEXT_EMPTY = 1;    // nothing but blanks (or null): no host at all
-constexpr int HOST_TEXT_NUMERIC = 2;  // a numeric last label, yet not the strict form
-constexpr int HOST_TEXT_NAME = 3;     // a host name: the lookup decides
-// An empty text must never reach the lookup, which answers it with this
-// machine's own address.
+// Today's calls of the address resolution, kept only until it reads host
+// texts with read_host_text and writes them with format_host_address.
+constexpr std::size_t DOTTED_TEXT_SIZE = 16;  // "255.255.255.255" and its NUL
 int classify_host_text(const char* text);
-
-// The one strict text whose platform conversion legitimately yields the
-// all-ones address (0xFFFFFFFF, the platform's error value too): only the
-// group "255" has that value, "0377" fails the strict form.
 bool dotted_form_is_all_ones(const char* text);
-
-// "%d.%d.%d.%d" of the address's four bytes in memory order (network order).
 void format_dotted_address(uint32_t network_order_address, char out[DOTTED_TEXT_SIZE]);
