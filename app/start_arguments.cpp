@@ -11,7 +11,7 @@ namespace {
 constexpr const char* USAGE =
     "Usage: veldra.exe [HOST [PORT]]\n"
     "\n"
-    "HOST: the host to test, a dotted IPv4 address or a host name.\n"
+    "HOST: the host to test: an IPv4 or IPv6 address, or a host name.\n"
     "PORT: the TCP port to test, 1 to 65535.\n"
     "Each is at most 64 characters long.\n"
     "\n"

@@ -309,28 +309,3 @@ bool last_label_is_numeric(const char* text)
         return all_digits(label + 2, end, true);
     return all_digits(label, end, false);
 }
-
-// An empty text must never reach the lookup, which answers it with this
-// machine's own address.
-int classify_host_text(const char* text)
-{
-    if (text == nullptr || text[std::strspn(text, " \t")] == '\0')
-        return HOST_TEXT_EMPTY;
-    if (dotted_form_is_strict(text))
-        return HOST_TEXT_DOTTED;
-    return last_label_is_numeric(text) ? HOST_TEXT_NUMERIC : HOST_TEXT_NAME;
-}
-
-// The one strict text whose platform conversion legitimately yields the
-// all-ones address (0xFFFFFFFF, the platform's error value too).
-bool dotted_form_is_all_ones(const char* text)
-{
-    return text != nullptr && std::strcmp(text, "255.255.255.255") == 0;
-}
-
-void format_dotted_address(uint32_t network_order_address, char out[DOTTED_TEXT_SIZE])
-{
-    uint8_t bytes[DOTTED_GROUPS];
-    std::memcpy(bytes, &network_order_address, sizeof bytes);
-    write_dotted(bytes, out);
-}

@@ -43,13 +43,6 @@ int read_host_text(const char* text, host_address* address);
 // no brackets). Returns the length.
 std::size_t format_host_address(const host_address& address, char (&out)[ADDRESS_TEXT_SIZE]);
 
-// Kept from today for their callers and tests where still used:
+// The parts of the IPv4 reading (comments at their definitions).
 bool dotted_form_is_strict(const char* text);
 bool last_label_is_numeric(const char* text);
-
-// Today's calls of the address resolution, kept only until it reads host
-// texts with read_host_text and writes them with format_host_address.
-constexpr std::size_t DOTTED_TEXT_SIZE = 16;  // "255.255.255.255" and its NUL
-int classify_host_text(const char* text);
-bool dotted_form_is_all_ones(const char* text);
-void format_dotted_address(uint32_t network_order_address, char out[DOTTED_TEXT_SIZE]);

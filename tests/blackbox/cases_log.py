@@ -11,25 +11,28 @@ def case_trace_log(s):
     log_dir = tempfile.mkdtemp(dir=s.args.artifacts)
     path = os.path.join(log_dir, "veldra.log")
     restart_with_log(s, path)
-    close_line = "error -20007 in CS_close()"
     attempts = ((remote["host"], remote["refused"],
-                 "error in CS_connect() : TCP_status() returned -20009 !"),
-                (remote["host"], remote["silent"], "error: connect timeout in CS_connect()"),
-                (remote["no_route"], remote["open"], "error -20015 in CS_connect()"))
+                 "error in CS_connect() : TCP_status() returned -20009 !", "refused"),
+                (remote["host"], remote["silent"], "error: connect timeout in CS_connect()",
+                 "no_answer"),
+                (remote["no_route"], remote["open"], "error -20015 in CS_connect()",
+                 "unreachable"))
     expected = []
-    for address, port, line in attempts:
+    for address, port, line, outcome in attempts:
         s.press_test(address, port)
         s.wait_for_result(CLOSED, 8)
-        expected += [line, close_line]
+        expected += [line, f"attempt address={address} family=4 outcome={outcome}"]
     time.sleep(0.3)
     with open(path) as f:
         written = f.read().splitlines()
     check(all(LOG_PREFIX.match(w) for w in written), f"lines without date and time: {written}")
     # Each press also leaves its own line (cases_verdicts.py), after the
-    # connection layer's.
+    # connection layer's and the attempt's; nothing closes a handle that
+    # was never opened.
     texts = [LOG_PREFIX.sub("", w) for w in written]
-    check([t for t in texts if not t.startswith("press ")] == expected,
-          f"the log holds {written}, expected {expected}")
+    shortened = [" ".join(t.split()[:4]) if t.startswith("attempt ") else t
+                 for t in texts if not t.startswith("press ")]
+    check(shortened == expected, f"the log holds {written}, expected {expected}")
     check([t.startswith("press ") for t in texts] == [False, False, True] * len(attempts),
           f"not one press line after each attempt's lines: {written}")
 

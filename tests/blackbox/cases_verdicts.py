@@ -103,8 +103,10 @@ def case_press_log(s):
          {"verdict": "ip_illegal", "rule": "unresolved", "resolver_error": "11001"}),
         ("x.servfail.invalid", open_port, BAD_IP,
          {"rule": "unresolved", "resolver_error": "11002"}),
+        # A name without addresses: getaddrinfo under Wine, as on Windows,
+        # says "host not found" (gethostbyname said 11004, no data).
         ("nodata.invalid", open_port, BAD_IP,
-         {"rule": "unresolved", "resolver_error": "11004"}),
+         {"rule": "unresolved", "resolver_error": "11001"}),
         (forged, "abc", BAD_IP, {"verdict": "ip_illegal", "rule": "unresolved"}),
         ("127.0.0.1", "abc", BAD_PORT,
          {"resolved": "127.0.0.1", "port_value": "0", "verdict": "port_illegal",

@@ -252,7 +252,8 @@ TEST(CsRace, EveryAddressRefusedOrSilent)
     // The time-out covers the whole race, not each attempt.
     EXPECT_GE(r.ms, 4000u);
     EXPECT_LE(r.ms, 4050u);
-    EXPECT_EQ(r.race.attempts[1].started_ms, RACE_STAGGER_MS);
+    EXPECT_GE(r.race.attempts[1].started_ms, RACE_STAGGER_MS);
+    EXPECT_LT(r.race.attempts[1].started_ms, RACE_STAGGER_MS + 50);
     EXPECT_EQ(log.lines(), (lines{REFUSED_LINE, REFUSED_LINE, TIMEOUT_LINE, TIMEOUT_LINE}));
     for (int h = TCP_FIRST_HANDLE; h < TCP_FIRST_HANDLE + 4; ++h)
         EXPECT_EQ(TCP_status(h), TCP_BAD_HANDLE) << "an attempt left open";

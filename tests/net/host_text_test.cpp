@@ -85,22 +85,6 @@ TEST(HostTextReading, KindsOfTheIpv4Reading)
     }
 }
 
-// Today's reading for the address resolution, until it moves to read_host_text.
-TEST(DottedText, TodaysClassificationAndDottedText)
-{
-    for (const auto& c : ipv4_kinds)
-        EXPECT_EQ(classify_host_text(c.text), c.kind) << shown(c.text);
-    EXPECT_TRUE(dotted_form_is_all_ones("255.255.255.255"));
-    EXPECT_FALSE(dotted_form_is_all_ones("255.255.255.0255"));
-    EXPECT_FALSE(dotted_form_is_all_ones(nullptr));
-    const unsigned char bytes[4] = {10, 0, 200, 7};
-    uint32_t address;
-    std::memcpy(&address, bytes, sizeof address);
-    char out[DOTTED_TEXT_SIZE];
-    format_dotted_address(address, out);
-    EXPECT_STREQ(out, "10.0.200.7");
-}
-
 // Texts that give an address: its family and bytes, and its written form.
 const struct {
     const char* text;
