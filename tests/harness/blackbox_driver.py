@@ -304,15 +304,33 @@ class Session:
         self.empty_field(rect)
         self.type_into(rect, text)
 
+    def start_waiter(self, *words):
+        """Starts the probe with the words, once it says "ready" on its
+        standard output (a pipe, read as it writes); a start that Wine
+        itself failed is made again under wine_start's rule."""
+        argv = [self.args.probe, *words]
+        starts = 0
+        while True:
+            starts += 1
+            with tempfile.TemporaryFile(mode="w+") as errors:
+                waiter = subprocess.Popen(["wine", *argv], stdin=subprocess.DEVNULL,
+                                          stdout=subprocess.PIPE, stderr=errors, text=True)
+                first = waiter.stdout.readline()
+                if first.strip() == "ready":
+                    return waiter
+                rest = waiter.stdout.read()
+                waiter.wait()
+                errors.seek(0)
+                output = first + rest + errors.read()
+            check(wine_start.try_again(argv, starts, output), f"the probe did not start: {output!r}")
+            time.sleep(0.2)
+
     def timed_click(self, rect, watched, caption=CAPTION):
         """Clicks the middle of rect; returns the milliseconds from the release
         of the mouse button to the first change of the watched rectangle (the
         probe polls it on the screen) of the window with that caption."""
-        waiter = subprocess.Popen(["wine", self.args.probe, "waitchange", caption, *map(str, watched)],
-                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, text=True)
+        waiter = self.start_waiter("waitchange", caption, *map(str, watched))
         try:
-            check(waiter.stdout.readline().strip() == "ready", "the probe did not start")
             x = self.client[0] + rect[0] + rect[2] // 2
             y = self.client[1] + rect[1] + rect[3] // 2
             self.x_input("mousemove", str(x), str(y), "mousedown", "1", "sleep", "0.15")
