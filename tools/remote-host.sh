@@ -102,7 +102,10 @@ remote_link() {
     {remote_hold_fd}>&- <"$remote_host_dir/hold" >"$remote_host_dir/switch-$name.log" 2>&1 &
   remote_wait_for test -S "$sock/ctl"
   remote_wait_for ip link show "$tap_here"
-  remote_step "link $name: device here up" ip link set "$tap_here" up
+  # Only the suite's own addresses: no link-local one (the hub may have
+  # brought the device up already, which made one).
+  remote_step "link $name: device here up" ip link set "$tap_here" addrgenmode none up
+  remote_step "link $name: no link-local address here" ip -6 addr flush dev "$tap_here" scope link
   # No duplicate address detection: the addresses are usable at once, not
   # tentative for a second.
   remote_step "link $name: address here" ip addr add "$here/30" dev "$tap_here"
@@ -111,7 +114,10 @@ remote_link() {
     wirefilter -v "$sock:tap://$tap_there" -d "$delay" \
     {remote_hold_fd}>&- <"$remote_host_dir/hold" >"$remote_host_dir/filter-$name.log" 2>&1 &
   remote_wait_for remote_in_ns ip link show "$tap_there"
-  remote_step "link $name: device there up" remote_in_ns ip link set "$tap_there" up
+  remote_step "link $name: device there up" \
+    remote_in_ns ip link set "$tap_there" addrgenmode none up
+  remote_step "link $name: no link-local address there" \
+    remote_in_ns ip -6 addr flush dev "$tap_there" scope link
   remote_step "link $name: address there" remote_in_ns ip addr add "$there/30" dev "$tap_there"
   remote_step "link $name: IPv6 address there" \
     remote_in_ns ip -6 addr add "$there6/126" dev "$tap_there" nodad
