@@ -5,8 +5,10 @@
 //
 // Reading guide: app_main opens the trace log if asked (log_request.h), reads
 // the command line (start_arguments.h), builds the form (form_layout.h), then
-// reads events for ever; test_port is one press of the button, press_line.h
-// its lines.
+// reads events for ever; test_port is one press of the button, detail_line.h
+// the texts of the line under its verdict, press_line.h its log lines;
+// Ctrl+C on the button copies the result (copy_result).
+#include "app/detail_line.h"
 #include "app/form_layout.h"
 #include "app/log_request.h"
 #include "app/port_text.h"
@@ -32,9 +34,65 @@ constexpr const char* RESULT_CLOSED = ": ERREUR (PORT FERME)";
 constexpr const char* RESULT_BAD_ADDRESS = ": ERREUR (IP illegale)";
 constexpr const char* RESULT_BAD_PORT = ": ERREUR (PORT illegal)";
 
-void show_result(const char* text)
+// What the result and detail lines show, as Ctrl+C on TEST copies it.
+// Application thread only.
+struct result_shown {
+    bool shown;
+    char address[TEXT_BUFFER_SIZE];
+    char port[TEXT_BUFFER_SIZE];
+    const char* verdict;
+    // Uncut.
+    char detail[DETAIL_TEXT_SIZE];
+};
+result_shown last_result;
+
+void show_detail(const char* text)
 {
-    text_put(text, RESULT_TEXT);
+    char line[DETAIL_TEXT_SIZE];
+    fit_detail_line(line, text);
+    text_put(line, DETAIL_TEXT);
+}
+
+// A progress text, painted now: the press blocks next.
+void show_progress(const char* text)
+{
+    show_detail(text);
+    flush_screen();
+}
+
+// The verdict and its detail, in one repaint (at the next flush).
+void show_verdict(const char* verdict, const char* detail, const char* address, const char* port)
+{
+    text_put(verdict, RESULT_TEXT);
+    show_detail(detail);
+    last_result.shown = true;
+    std::strcpy(last_result.address, address);
+    std::strcpy(last_result.port, port);
+    last_result.verdict = verdict;
+    std::strcpy(last_result.detail, detail);
+}
+
+void clear_result()
+{
+    text_put("", RESULT_TEXT);
+    text_put("", DETAIL_TEXT);
+    last_result.shown = false;
+}
+
+// "ADDRESS port PORT: VERDICT - DETAIL" on the clipboard, when a result is
+// shown.
+void copy_result()
+{
+    if (!last_result.shown)
+        return;
+    char line[2 * TEXT_BUFFER_SIZE + DETAIL_TEXT_SIZE + 32];
+    std::strcpy(line, last_result.address);
+    std::strcat(line, " port ");
+    std::strcat(line, last_result.port);
+    std::strcat(line, last_result.verdict);
+    std::strcat(line, " - ");
+    std::strcat(line, last_result.detail);
+    clipboard_put(line);
 }
 
 int32_t milliseconds_since(DWORD start)
@@ -81,8 +139,15 @@ void test_port()
     int32_t port = port_text_value(port_text);
     press_facts facts{typed_address, nullptr, typed_port, port, VERDICT_BAD_ADDRESS,
                       ADDRESS_ACCEPTED, 0, 0, NOT_MEASURED, 0};
+    char detail[DETAIL_TEXT_SIZE];
 
-    // The host is looked up once; the field keeps what the user typed.
+    // The host is looked up once; the field keeps what the user typed. A
+    // literal is no lookup and says nothing of one.
+    host_address literal;
+    if (read_host_text(address, &literal) == HOST_TEXT_NAME) {
+        detail_of_lookup(detail, address);
+        show_progress(detail);
+    }
     host_addresses addresses;
     address_reason reason;
     DWORD start = GetTickCount();
@@ -92,7 +157,8 @@ void test_port()
     facts.resolver_error = reason.lookup_error;
     facts.addresses = addresses.count;
     if (checked < 0) {
-        show_result(RESULT_BAD_ADDRESS);
+        detail_of_refusal(detail, reason);
+        show_verdict(RESULT_BAD_ADDRESS, detail, address, port_text);
         log_press(facts);
         return;
     }
@@ -101,16 +167,20 @@ void test_port()
     facts.resolved = resolved;
     if (port < PORT_MIN || port > PORT_MAX) {
         facts.verdict = VERDICT_BAD_PORT;
-        show_result(RESULT_BAD_PORT);
+        detail_of_bad_port(detail);
+        show_verdict(RESULT_BAD_PORT, detail, address, port_text);
         log_press(facts);
         return;
     }
+    detail_of_connecting(detail, addresses);
+    show_progress(detail);
     race_state race;
     start = GetTickCount();
     int handle = CS_race(&addresses, port, CONNECT_TIMEOUT_MS, &race);
     facts.connect_ms = milliseconds_since(start);
     facts.verdict = handle >= 0 ? VERDICT_OPEN : VERDICT_CLOSED;
-    show_result(handle >= 0 ? RESULT_OPEN : RESULT_CLOSED);
+    detail_of_race(detail, addresses, race);
+    show_verdict(handle >= 0 ? RESULT_OPEN : RESULT_CLOSED, detail, address, port_text);
     if (handle >= 0)
         CS_close(handle);
     // The address that connected, or else the first one tried.
@@ -188,8 +258,10 @@ int app_main(int argc, char** argv)
         get_event(&event);
         // An old result vanishes as soon as the user edits either field.
         if (event.kind == EVENT_EDIT_CHANGED)
-            show_result("");
+            clear_result();
         if (event.kind == EVENT_BUTTON_PRESSED)
             test_port();
+        if (event.kind == EVENT_KEY && event.value == KEY_VALUE_CTRL_C)
+            copy_result();
     }
 }

@@ -1,5 +1,5 @@
 // The port checker's form: the window's place, client size, caption and font,
-// and the six objects with their places, sizes and first contents, in the
+// and the seven objects with their places, sizes and first contents, in the
 // order in which they are created (which is also the order of the focus).
 // Plain values only; build_port_form (form_layout.cpp) makes the form of them.
 #pragma once
@@ -12,6 +12,8 @@ constexpr int32_t PORT_LABEL = 199;
 constexpr int32_t PORT_FIELD = 200;
 constexpr int32_t TEST_BUTTON = 1000;
 constexpr int32_t RESULT_TEXT = 1001;
+// Under the verdict: what a press does, and why its verdict.
+constexpr int32_t DETAIL_TEXT = 1002;
 
 constexpr const char* PORT_FORM_CAPTION = "VELDRA Version 3";
 constexpr const char* PORT_FORM_FACE = "Courier";
@@ -34,7 +36,7 @@ struct form_object_layout {
     const char* text;
 };
 
-constexpr int PORT_FORM_OBJECT_COUNT = 6;
+constexpr int PORT_FORM_OBJECT_COUNT = 7;
 constexpr form_object_layout PORT_FORM_OBJECTS[PORT_FORM_OBJECT_COUNT] = {
     {FORM_TEXT, ADDRESS_LABEL, 10, 10, 60, 16, "IP   : "},
     {FORM_EDIT, ADDRESS_FIELD, 70, 10, 140, 18, "192.168."},
@@ -42,6 +44,7 @@ constexpr form_object_layout PORT_FORM_OBJECTS[PORT_FORM_OBJECT_COUNT] = {
     {FORM_EDIT, PORT_FIELD, 70, 30, 60, 18, "12000"},
     {FORM_BUTTON, TEST_BUTTON, 20, 70, 60, 20, "TEST"},
     {FORM_TEXT, RESULT_TEXT, 90, 72, 200, 16, ""},
+    {FORM_TEXT, DETAIL_TEXT, 10, 92, 280, 16, ""},
 };
 
 // The entry of the object with that id, which must be in the table.

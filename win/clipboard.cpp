@@ -2,6 +2,8 @@
 // NUL-terminated text of one clipboard format. The clipboard is opened
 // without an owner window and closed again before each call returns.
 #include "win/event_internal.h"
+#include "win/model.h"
+#include "win/win.h"
 
 #include <windows.h>
 
@@ -62,4 +64,10 @@ int clipboard_get_text(char* buffer, int32_t size, unsigned int format)
     buffer[n] = '\0';
     GlobalUnlock(data);
     return CloseClipboard() ? 0 : -1;
+}
+
+void clipboard_put(const char* text)
+{
+    current_function = "clipboard_put()";
+    clipboard_put_text(text, CF_OEMTEXT);
 }

@@ -3,6 +3,7 @@
 
 #include "host/key_codes.h"
 #include "win/event_internal.h"
+#include "win/win.h"
 
 event_action classify_event_code(int code)
 {
@@ -47,6 +48,9 @@ int32_t function_key_value(int code)
         return -22 - code;
     if (code == KEY_CTRL_ENTER)
         return 256;
+    // An edit field copies itself; elsewhere the application may copy.
+    if (code == KEY_CTRL_C)
+        return KEY_VALUE_CTRL_C;
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "host/zerud32.h"
 #include "support/step_stamps.h"
 #include "win/model.h"
+#include "win/win.h"
 #include "win/win_internal.h"
 
 #include <windows.h>
@@ -21,4 +22,11 @@ void flush_repaints()
     }
     STEP_STAMP_IF(repaint_count > 0, repaint_requested);
     repaint_count = 0;
+}
+
+void flush_screen()
+{
+    current_function = "flush_screen()";
+    require_screen();
+    flush_repaints();
 }

@@ -60,8 +60,10 @@ struct win_event {
 // Event kinds.
 constexpr int32_t EVENT_EDIT_CHANGED = 1;
 constexpr int32_t EVENT_BUTTON_PRESSED = 5;
-// value: 100 Escape, 101..112 F1..F12, 256 Ctrl+Enter.
+// value: 100 Escape, 101..112 F1..F12, 256 Ctrl+Enter, 257 Ctrl+C (outside an
+// edit field, which copies its own content).
 constexpr int32_t EVENT_KEY = 6;
+constexpr int32_t KEY_VALUE_CTRL_C = 257;
 constexpr int32_t EVENT_WHEEL = 10;
 // value: the key code that moved the focus, 0 after a click.
 constexpr int32_t EVENT_FOCUS = 11;
@@ -69,3 +71,10 @@ constexpr int32_t EVENT_RESIZED = 12;
 
 // Waits for the next event of top_screen; shows the window the first time.
 void get_event(win_event* event);
+
+// Hands the changes made so far to the window to be painted, without
+// waiting for the paint: before a step that blocks the application thread.
+void flush_screen();
+// Puts the text (OEM code page) on the clipboard; the clipboard keeps what
+// it had when that fails.
+void clipboard_put(const char* text);

@@ -23,6 +23,8 @@
 //                                 with that caption (exit 1 if none)
 //   probe windows                 prints "CLASS<tab>CAPTION" for each visible
 //                                 top-level window of the desktop
+//   probe clipboard               prints the clipboard's text and a newline
+//                                 (exit 1 when it holds none)
 #include <windows.h>
 
 #include <psapi.h>
@@ -259,6 +261,20 @@ BOOL CALLBACK print_visible_window(HWND window, LPARAM)
     return TRUE;
 }
 
+int print_clipboard()
+{
+    if (!OpenClipboard(nullptr))
+        return 1;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    const char* text = data != nullptr ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+    if (text != nullptr) {
+        std::printf("%s\n", text);
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text != nullptr ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -278,7 +294,9 @@ int main(int argc, char** argv)
         return print_box(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "windows") == 0)
         return EnumWindows(print_visible_window, 0) ? 0 : 1;
+    if (argc == 2 && std::strcmp(argv[1], "clipboard") == 0)
+        return print_clipboard();
     std::fprintf(stderr, "usage: probe rect|cover|box CAPTION | render TEXT W H OUT.bmp |"
-                         " launch EXE CAPTION | waitchange CAPTION X Y W H | windows\n");
+                         " launch EXE CAPTION | waitchange CAPTION X Y W H | windows | clipboard\n");
     return 2;
 }

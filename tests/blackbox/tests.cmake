@@ -43,8 +43,10 @@ set(BLACKBOX_CASES open_and_refused silent_peer addresses ports editing_and_pres
     close_during_attempt remote trace_log instant_clicks presses_during_an_attempt
     fast_clicks_on_test close_with_presses_queued fast_keys_after_a_click_while_busy
     empty_address press_log host_and_port command_line_refused command_line_help)
-# Every address of a host: on the virtual desktop and one window manager.
-set(BLACKBOX_ADDRESS_CASES ipv6_addresses dual_name many_addresses remote_dual)
+# Every address of a host and the detail line: on the virtual desktop and one
+# window manager.
+set(BLACKBOX_ADDRESS_CASES ipv6_addresses dual_name many_addresses remote_dual detail_verdicts
+    detail_progress detail_cleared_and_copy)
 add_blackbox_tests(blackbox virtual ${BLACKBOX_CASES} ${BLACKBOX_ADDRESS_CASES})
 # The same cases and those that only a window manager brings about, on a
 # display with a real window manager and no virtual desktop, as ./run starts

@@ -36,6 +36,7 @@ PORT_FIELD = (70, 30, 60, 18)
 PRESETS = {ADDRESS_FIELD: "192.168.", PORT_FIELD: "12000"}
 BUTTON = (20, 70, 60, 20)
 RESULT = (90, 72, 200, 16)
+DETAIL = (10, 92, 280, 16)
 
 OK = ": OK (PORT OUVERT)"
 CLOSED = ": ERREUR (PORT FERME)"
@@ -210,13 +211,15 @@ class Session:
         return subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
                               capture_output=True, check=True).stdout
 
-    def rendering(self, text):
-        if text not in self.rendered:
+    def rendering(self, text, rect=RESULT):
+        """The pixels of a text object of rect's size showing the text."""
+        key = (text, rect[2], rect[3])
+        if key not in self.rendered:
             path = os.path.join(self.args.artifacts, f"expected_{len(self.rendered)}.bmp")
-            code, _ = probe(self.args, "render", text, str(RESULT[2]), str(RESULT[3]), path)
+            code, _ = probe(self.args, "render", text, str(rect[2]), str(rect[3]), path)
             check(code == 0, "the probe could not render " + repr(text))
-            self.rendered[text] = read_bmp(path)
-        return self.rendered[text]
+            self.rendered[key] = read_bmp(path)
+        return self.rendered[key]
 
     def shown_result(self):
         """The expected text that the result line shows now, or None."""
@@ -231,13 +234,28 @@ class Session:
         is made first: while waiting, each look is one grab, and the moment
         the text appears is seen without a probe started in between (on two
         busy cores, a start of the probe for each other text took a second)."""
+        self.wait_for_text(RESULT, expected, timeout, self.shown_result)
+
+    def wait_for_detail(self, expected, timeout):
+        """Waits until the detail line shows the expected text."""
+        self.wait_for_text(DETAIL, expected, timeout, lambda: "another text")
+
+    def wait_for_text(self, rect, expected, timeout, shown):
         deadline = time.monotonic() + timeout
-        look = self.rendering(expected)
+        look = self.rendering(expected, rect)
         while time.monotonic() < deadline:
-            if self.grab(RESULT) == look:
+            if self.grab(rect) == look:
                 return
             time.sleep(0.05)
-        raise Failure(f"result line shows {self.shown_result()!r}, expected {expected!r}")
+        self.save_screenshot(f"unexpected_{rect[0]}_{rect[1]}")
+        raise Failure(f"the line at {rect[:2]} shows {shown()!r}, expected {expected!r}")
+
+    def clipboard(self):
+        """The clipboard's text, read from another Wine program; None when
+        it holds no text."""
+        code, out = probe(self.args, "clipboard")
+        # The line's end, as the probe's C library writes it.
+        return out.rstrip("\r\n") if code == 0 else None
 
     # ------------------------------------------------------------ input
     def x_input(self, *words):
