@@ -13,7 +13,8 @@
 // (support/step_stamps.h), for the event layer and for the baseline.
 #include "bench/bench_timing.h"
 #include "host/posting.h"
-#include "host/zerud32.h"
+#include "host/zerud32_app.h"
+#include "host/zerud32_form.h"
 #include "support/step_stamps.h"
 #include "win/model.h"
 #include "win/win.h"

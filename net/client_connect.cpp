@@ -3,7 +3,7 @@
 // every failure to the trace log.
 #include "net/net.h"
 
-#include "host/zerud32.h"
+#include "host/zerud32_net.h"
 #include "net/deadline.h"
 #include "net/tcp_slots.h"
 #include "support/support.h"

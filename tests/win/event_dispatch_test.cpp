@@ -2,7 +2,7 @@
 // object, lone and text-only screens, clicks on each kind of object, the
 // wheel, size changes, and what happens to input while the application is
 // busy between two calls.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "tests/harness/loop_input.h"
 #include "tests/win/event_fixtures.h"
 #include "tests/win/win_fixtures.h"
