@@ -63,8 +63,8 @@ fi
 trap save_wineserver_cores EXIT
 
 # tests_needs SESSION PATTERN: the sessions that the tree's tests matching
-# PATTERN run in (their VELDRA_SESSION) and "remote_host" when one is
-# labelled so, from CTest's listing of them. A test program whose listing of
+# PATTERN run in (their VELDRA_SESSION) and "remote_host" when one requires
+# that fixture, from CTest's listing of them. A test program whose listing of
 # its cases is older than the program is listed by running it in the session
 # given; in the session "none", which no environment has, such a listing
 # fails at once.
@@ -77,7 +77,7 @@ for test in json.load(sys.stdin)["tests"]:
     for p in test.get("properties", []):
         if p["name"] == "ENVIRONMENT":
             needs.update(v.split("=", 1)[1] for v in p["value"] if v.startswith("VELDRA_SESSION="))
-        elif p["name"] == "LABELS" and "remote_host" in p["value"]:
+        elif p["name"] == "FIXTURES_REQUIRED" and "remote_host" in p["value"]:
             needs.add("remote_host")
 print(" ".join(sorted(needs)))' 2>/dev/null
 }

@@ -10,9 +10,8 @@ set -euo pipefail
 # shellcheck source=tools/paths.sh
 . "$(dirname "$0")/paths.sh"
 [ $# -ge 1 ] || { echo "usage: $0 PATTERN [TREE]" >&2; exit 2; }
-pattern=$1
 tree=${2:-i686}
 "$root/tools/build.sh" "$tree" >/dev/null
 "$root/tools/in-namespace.sh" --bare "$root/tools/prefix-templates.sh"
-VELDRA_TREE=$tree exec "$root/tools/in-namespace.sh" --for "$pattern" \
-  ctest --test-dir "$build_root/$tree" -R "$pattern" --output-on-failure
+TEST_FILTER=$1 VELDRA_TREE=$tree exec "$root/tools/in-namespace.sh" --for "$1" \
+  "$root/tools/run-ctest.sh" "$tree"
