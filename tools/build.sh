@@ -66,17 +66,18 @@ for i in "${!trees[@]}"; do
   whole=yes
   [ ${#names[@]} -eq 0 ] || whole=no
   configure "$arch" "$dir" "$whole"
-  # Touched when a build ends well; a build that began before the packages
-  # last changed starts from clean. Taken before the build, so that packages
-  # installed while it ran are seen next time.
-  stamp="$dir.packages-seen"
+  # Made when a build ends well, with the time it began, so that packages
+  # installed while it ran are seen next time; a tree whose last good build
+  # began before the packages last changed starts from clean. Inside the
+  # tree, so that a build root linking to it shares it.
+  stamp="$dir/packages-seen"
   clean=()
   [ "$stamp" -nt "$packages" ] || clean=(-t clean)
-  touch "$dir.packages-start"
+  touch "$dir/packages-start"
   log="$dir.build.log"
   if { [ ${#clean[@]} -eq 0 ] || ninja -C "$dir" "${clean[@]}"; } >"$log" 2>&1 &&
       ninja -C "$dir" ${names[@]+"${names[@]}"} >>"$log" 2>&1; then
-    mv "$dir.packages-start" "$stamp"
+    mv "$dir/packages-start" "$stamp"
   else
     grep -E 'error|Error|FAILED' "$log" | head -50
     echo "build of $arch failed; the whole log is $log"

@@ -2,9 +2,9 @@
 """tools/build.sh leaves what is up to date to Ninja and checks only what no
 build tool sees: run on a copy of the script in a small checkout of its own
 (a native tree of two programs), a tree last built before the package
-database changed is built again from clean, a tree of another generator is
-made anew, a failed build fails the script, and named targets build only
-those."""
+database changed is built again from clean (a build root linking to the tree
+shares what it has seen), a tree of another generator is made anew, a failed
+build fails the script, and named targets build only those."""
 import os
 import shutil
 import subprocess
@@ -42,13 +42,16 @@ class Checkout:
         with open(path, "w") as out:
             out.write(text)
 
-    def build(self, *targets):
+    def build(self, *targets, build_root=None):
         """Runs build.sh for the native tree; the commands Ninja ran."""
+        env = dict(os.environ, VELDRA_PACKAGE_DATABASE=self.packages)
+        if build_root:
+            env["VELDRA_BUILD_DIR"] = build_root
         result = subprocess.run([os.path.join(self.root, "tools", "build.sh"), "native", *targets],
-                                capture_output=True, text=True,
-                                env=dict(os.environ, VELDRA_PACKAGE_DATABASE=self.packages))
+                                capture_output=True, text=True, env=env)
         self.status = result.returncode
-        with open(self.tree + ".build.log") as log:
+        tree = os.path.join(build_root, "native") if build_root else self.tree
+        with open(tree + ".build.log") as log:
             return [line for line in log if line.startswith("[")]
 
     def built(self, name):
@@ -68,13 +71,21 @@ def main():
         expect(not c.build() and c.status == 0, "an unchanged tree was built again")
 
         # A package installed after the last build: every object again, once.
-        later = os.stat(c.tree + ".packages-seen").st_mtime + 5
+        later = os.stat(os.path.join(c.tree, "packages-seen")).st_mtime + 5
         os.utime(c.packages, (later, later))
         steps = c.build()
         expect(c.status == 0 and any("greet.c" in s for s in steps) and
                any("other.c" in s for s in steps), "a package change did not rebuild from clean")
         os.utime(c.packages, (later - 10, later - 10))
         expect(not c.build(), "the build after a package change left something to do")
+
+        # A build root of its own that links to the tree (as the start-up
+        # benchmark makes) shares what the tree has seen.
+        linked = os.path.join(folder, "linked")
+        os.makedirs(linked)
+        os.symlink(c.tree, os.path.join(linked, "native"))
+        expect(not c.build(build_root=linked) and c.status == 0,
+               "a build root linking to the tree built it again")
 
         # A tree made by another generator is made anew with Ninja.
         shutil.rmtree(c.tree)
