@@ -87,10 +87,10 @@ def main():
         expect(not c.build(build_root=linked) and c.status == 0,
                "a build root linking to the tree built it again")
 
-        # A tree made by another generator is made anew with Ninja.
+        # A tree made by another generator (its cache says which) is made
+        # anew with Ninja.
         shutil.rmtree(c.tree)
-        subprocess.run(["cmake", "-G", "Unix Makefiles", "-S", os.path.join(c.root, "native"),
-                        "-B", c.tree], capture_output=True, check=True)
+        c.write("build/native/CMakeCache.txt", "CMAKE_GENERATOR:INTERNAL=Unix Makefiles\n")
         expect(c.build() and c.status == 0 and c.built("build.ninja"),
                "a tree of another generator was not made anew with Ninja")
 
