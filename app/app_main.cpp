@@ -14,7 +14,7 @@
 #include "app/port_text.h"
 #include "app/press_line.h"
 #include "app/start_arguments.h"
-#include "host/zerud32.h"
+#include "host/zerud32_app.h"
 #include "net/net.h"
 #include "support/support.h"
 #include "win/win.h"

@@ -13,7 +13,8 @@
 // (support/step_stamps.h), for the event layer and for the baseline.
 #include "bench/bench_timing.h"
 #include "host/posting.h"
-#include "host/zerud32.h"
+#include "host/zerud32_app.h"
+#include "host/zerud32_form.h"
 #include "support/step_stamps.h"
 #include "win/model.h"
 #include "win/win.h"
@@ -172,22 +173,36 @@ void focus_on(int32_t id)
     top_screen->focus = field;
 }
 
+// Sends the round's key: queued at once, or (arriving) posted by the poster
+// once this thread waits for it. Returns the time just before; key_sent_at
+// gives the time a figure counts from: that one for a queued key, the
+// poster's for an arriving one.
+double send_key(int round, bool arriving)
+{
+    double before = now_ms();
+    if (arriving)
+        post_after_wait_begins(round);
+    else
+        post_typing_key(round);
+    return before;
+}
+
+double key_sent_at(double sent, bool arriving)
+{
+    return arriving ? poster.posted_at.load() : sent;
+}
+
 // One key through the event layer: a character that types, then Backspace,
 // alternately, each ending in a kind 1 event.
 double typed_key_latency(int round, bool arriving)
 {
     START_STEPS();
-    double t0 = now_ms();
-    if (arriving)
-        post_after_wait_begins(round);
-    else
-        post_typing_key(round);
+    double t0 = send_key(round, arriving);
     win_event event;
     get_event(&event);
     bool painted = flush_and_wait_for_paint();
     double t1 = now_ms();
-    if (arriving)
-        t0 = poster.posted_at.load();
+    t0 = key_sent_at(t0, arriving);
     COLLECT_STEPS(layer_steps, t0);
     if (event.kind != EVENT_EDIT_CHANGED || !painted)
         std::printf("  unexpected: event kind %d, painted %d\n", event.kind, painted ? 1 : 0);
@@ -217,17 +232,12 @@ double jump_to_end_latency()
 double baseline_latency(int32_t id, int round, bool arriving)
 {
     START_STEPS();
-    double t0 = now_ms();
-    if (arriving)
-        post_after_wait_begins(round);
-    else
-        post_typing_key(round);
+    double t0 = send_key(round, arriving);
     get_key();
     request_object_repaint(*find_object(id));
     flush_and_wait_for_paint();
     double t1 = now_ms();
-    if (arriving)
-        t0 = poster.posted_at.load();
+    t0 = key_sent_at(t0, arriving);
     COLLECT_STEPS(baseline_steps, t0);
     return t1 - t0;
 }

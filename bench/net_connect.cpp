@@ -7,7 +7,7 @@
 
 #include "bench/bench_timing.h"
 #include "bench/bench_winsock.h"
-#include "host/zerud32.h"
+#include "host/zerud32_app.h"
 #include "net/net.h"
 #include "tests/net/loopback_sockets.h"
 

@@ -8,7 +8,8 @@
 // and 90th percentile of each.
 #include "app/form_layout.h"
 #include "bench/bench_timing.h"
-#include "host/zerud32.h"
+#include "host/zerud32_app.h"
+#include "host/zerud32_form.h"
 #include "support/checked_lock.h"
 #include "win/model.h"
 #include "win/win.h"

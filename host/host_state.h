@@ -8,15 +8,18 @@
 #pragma once
 
 #include "host/mouse_presses.h"
-#include "host/zerud32.h"
+#include "host/zerud32_app.h"
+#include "host/zerud32_caret.h"
+#include "host/zerud32_form.h"
+#include "host/zerud32_net.h"
 
 #include <atomic>
 #include <cstdint>
 
 // The host's messages to its own window, both parameters 0, numbered on
-// after the wakes (zerud32.h). RESET_KEY_STATE: the window got the focus, the
-// GUI loop clears its modifier flags. GIVE_BACK_SIZE: the window asks for its
-// own place and size again (window_proc.cpp).
+// after the wakes (zerud32_wait.h). RESET_KEY_STATE: the window got the
+// focus, the GUI loop clears its modifier flags. GIVE_BACK_SIZE: the window
+// asks for its own place and size again (window_proc.cpp).
 constexpr UINT RESET_KEY_STATE = WAKE_KEY + 3;
 constexpr UINT GIVE_BACK_SIZE = WAKE_KEY + 4;
 

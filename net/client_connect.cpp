@@ -8,7 +8,7 @@
 // comes first. CS_connect is a lookup and a race in one call.
 #include "net/net.h"
 
-#include "host/zerud32.h"
+#include "host/zerud32_net.h"
 #include "net/deadline.h"
 #include "net/race.h"
 #include "net/tcp_slots.h"

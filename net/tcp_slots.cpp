@@ -3,7 +3,7 @@
 // delivered (TCP_enable_events) and close (TCP_close).
 #include "net/tcp_slots.h"
 
-#include "host/zerud32.h"
+#include "host/zerud32_net.h"
 #include "net/net.h"
 #include "net/net_host.h"
 #include "net/net_internal.h"

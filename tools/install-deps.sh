@@ -10,7 +10,7 @@ set -euo pipefail
 # ./run: the i686 build, Wine for a 32-bit program with its own faces, and for
 # a machine without a display the virtual one, xdpyinfo to find out and
 # ImageMagick's import for the screenshot.
-run_packages=(g++-mingw-w64-i686-posix cmake make
+run_packages=(g++-mingw-w64-i686-posix cmake ninja-build
               wine wine32:i386 fonts-wine xvfb x11-utils imagemagick)
 # The suite: the x86_64 tree and its Wine, the native tree (clang with the
 # sanitizers' and libFuzzer's runtime, llvm-symbolizer for their reports),

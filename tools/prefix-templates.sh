@@ -7,6 +7,8 @@ set -euo pipefail
 . "$(dirname "$0")/paths.sh"
 # shellcheck source=tools/wine-env.sh
 . "$root/tools/wine-env.sh"
+# Current templates need no display and no wineserver (which take seconds).
+template_is_current desktop && template_is_current plain && exit 0
 logs=/tmp/veldra-templates
 mkdir -p "$logs"
 if ! start_xvfb "$logs/xvfb.log"; then

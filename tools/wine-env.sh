@@ -72,15 +72,24 @@ prefix_takes_focus_directly() {
 # TMPDIR either side has (a server under another TMPDIR is one that a Wine of
 # the suite would not see, and would start a second beside).
 refuse_prefix_served_outside() {
-  local prefix name proc found=0
+  local prefix name proc comm cwd i found=0 pids=() cwds=()
+  # The running servers first, read without a process a file: the machine's
+  # /proc is long, the prefixes many.
+  for proc in /proc/[0-9]*; do
+    { read -r comm <"$proc/comm"; } 2>/dev/null || continue
+    case "$comm" in wineserver*) ;; *) continue ;; esac
+    cwd=$(readlink "$proc/cwd" 2>/dev/null) || continue
+    pids+=("${proc#/proc/}")
+    cwds+=("$cwd")
+  done
+  [ ${#pids[@]} -gt 0 ] || return 0
   for prefix in "$@"; do
     [ -d "$prefix" ] || continue
     name=$(printf 'server-%x-%x' "$(stat -c %d "$prefix")" "$(stat -c %i "$prefix")")
-    for proc in /proc/[0-9]*; do
-      case "$(cat "$proc/comm" 2>/dev/null)" in wineserver*) ;; *) continue ;; esac
-      [ "$(basename "$(readlink "$proc/cwd" 2>/dev/null)")" = "$name" ] || continue
-      echo "a wineserver (pid ${proc#/proc/}, in $(readlink "$proc/cwd")) already serves $prefix;" >&2
-      echo "stop it with: WINEPREFIX='$prefix' TMPDIR='$(dirname "$(dirname "$(readlink "$proc/cwd")")")' wineserver -k" >&2
+    for i in "${!pids[@]}"; do
+      [ "${cwds[$i]##*/}" = "$name" ] || continue
+      echo "a wineserver (pid ${pids[$i]}, in ${cwds[$i]}) already serves $prefix;" >&2
+      echo "stop it with: WINEPREFIX='$prefix' TMPDIR='$(dirname "$(dirname "${cwds[$i]}")")' wineserver -k" >&2
       found=1
     done
   done
@@ -177,6 +186,16 @@ start_wine_keeper() {
   rm -f "$fifo"
   wine cmd /c "set /p keep=" <&"$fd" >/dev/null 2>&1 &
   exec {fd}<&-
+}
+
+# template_is_current KIND: whether the template of that kind is whole and
+# made by this release of Wine, with its settings; then prefix_template would
+# change nothing.
+template_is_current() {
+  local template="$VELDRA_PREFIXES/template-$1"
+  [ -f "$template/.veldra-made" ] && [ -f "$template/.veldra-ready" ] &&
+    [ "$(cat "$template/.veldra-wine" 2>/dev/null)" = "$(wine --version)" ] &&
+    { [ "$1" = desktop ] || WINEPREFIX=$template prefix_takes_focus_directly; }
 }
 
 # prefix_template KIND: the template prefix of that kind ("desktop": with a

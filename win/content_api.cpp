@@ -1,7 +1,7 @@
 // Changing and reading object contents, and the focus, by id on top_screen. What the painter
 // reads changes under object_lock; nothing that can fail runs under it, so a
 // fatal error never waits in its message box with the lock held.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "support/checked_lock.h"
 #include "win/event_internal.h"
 #include "win/form_rules.h"

@@ -7,7 +7,7 @@
 // Text is measured in its displayed form (the content followed by blanks, in
 // the ANSI code page) with the field's own font in a device context of the
 // main window.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "support/checked_lock.h"
 #include "support/step_stamps.h"
 #include "win/edit_line_ops.h"

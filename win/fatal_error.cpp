@@ -2,7 +2,7 @@
 // far is shown and drawn behind a message box that names the call and the
 // reason; the process then ends with FATAL_ERROR_EXIT_CODE, so no application
 // code runs after a failed check.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "support/support.h"
 #include "win/model.h"
 #include "win/win_internal.h"

@@ -3,7 +3,7 @@
 // pressed look of a button. Every store of a screen's focus takes
 // object_lock, because the painter reads it to place the caret and the focus
 // mark.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "support/checked_lock.h"
 #include "win/event_internal.h"
 #include "win/form_rules.h"

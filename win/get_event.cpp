@@ -2,7 +2,7 @@
 // object's handler consumes what concerns it; the code it hands back moves
 // the focus, runs a hotkey or a click, or becomes an event. A code that means
 // nothing to the screen is ignored and the handler is asked again.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "support/step_stamps.h"
 #include "win/event_internal.h"
 #include "win/event_rules.h"

@@ -1,7 +1,7 @@
 // Appending objects to top_screen's ring. The ring is circular and doubly
 // linked in creation order: first is the oldest object, first->prev the
 // newest. The painter walks it, so linking happens under object_lock.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "support/checked_lock.h"
 #include "win/model.h"
 

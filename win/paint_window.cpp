@@ -4,7 +4,8 @@
 // ends once nothing of the update rectangle is left. Then the caret goes to
 // the focused edit field's cursor, or is hidden. Also here: the font
 // switching of a paint, the two looks of a screen and the caret placement.
-#include "host/zerud32.h"
+#include "host/zerud32_caret.h"
+#include "host/zerud32_form.h"
 #include "support/checked_lock.h"
 #include "win/edit_line_ops.h"
 #include "win/frame_shapes.h"

@@ -7,7 +7,7 @@
 // order and before the keys already queued. The cursor has its normal shape
 // while the fetch waits and the wait shape from its return until the next
 // fetch.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "win/event_internal.h"
 #include "win/event_rules.h"
 #include "win/model.h"

@@ -1,7 +1,7 @@
 // flush_repaints: the repaint-request table becomes invalidated rectangles of
 // the main window. Windows merges them and sends one WM_PAINT to the GUI
 // thread, whose painter sets paint_done again.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "support/step_stamps.h"
 #include "win/model.h"
 #include "win/win.h"

@@ -5,7 +5,7 @@
 // The window belongs to the GUI thread, and moving or captioning it waits for
 // that thread; nothing here holds a lock meanwhile, since the GUI thread may
 // be waiting for object_lock (painting) or mouse_lock (sizing).
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "support/checked_lock.h"
 #include "win/form_rules.h"
 #include "win/model.h"

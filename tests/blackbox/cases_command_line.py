@@ -4,8 +4,8 @@ opens as always; /?, -h and --help show the usage and end the tool."""
 import time
 
 import wine_start
-from blackbox_driver import (ADDRESS_FIELD, BAD_IP, BUTTON, CAPTION, OK, check, open_listener,
-                             probe)
+from blackbox_driver import (ADDRESS_FIELD, BAD_IP, BUTTON, CAPTION, OK, check, needs,
+                             open_listener, probe)
 
 USAGE_START = "Usage: veldra.exe [HOST [PORT]]"
 
@@ -46,6 +46,7 @@ def restart_with(s, arguments, before_window=None):
     s.start(before_window)
 
 
+@needs("fixed_ports")
 def case_host_and_port(s):
     listener = open_listener()
     port = listener.getsockname()[1]
@@ -82,6 +83,7 @@ def refused_then_defaults(s, arguments, problem, default_port):
     s.wait_for_result(OK, 5)
 
 
+@needs("fixed_ports")
 def case_command_line_refused(s):
     # The port field's 12000 is open.
     default_port = open_listener(12000)

@@ -3,9 +3,10 @@ import os
 import tempfile
 import time
 
-from blackbox_driver import (CLOSED, LOG_PREFIX, OK, check, remote_host, restart_with_log)
+from blackbox_driver import (CLOSED, LOG_PREFIX, OK, check, needs, remote_host, restart_with_log)
 
 
+@needs("remote_host")
 def case_trace_log(s):
     remote = remote_host()
     log_dir = tempfile.mkdtemp(dir=s.args.artifacts)

@@ -2,7 +2,7 @@
 import time
 
 from blackbox_driver import (ADDRESS_FIELD, BAD_IP, BAD_PORT, BUTTON, CAPTION, CLOSED, OK,
-                             VERDICT_SLACK_MS, check, open_listener, probe, refusing_port,
+                             VERDICT_SLACK_MS, check, needs, open_listener, probe, refusing_port,
                              remote_host, silent_listener, timed_test)
 
 
@@ -62,6 +62,7 @@ def case_addresses(s):
         s.wait_for_result(expected, 10)
 
 
+@needs("fixed_ports")
 def case_ports(s):
     listeners = {p: open_listener(p) for p in (1, 80, 65535)}
     for port, expected in (("0", BAD_PORT), ("65536", BAD_PORT), ("", BAD_PORT),
@@ -77,6 +78,7 @@ def case_ports(s):
     del listeners
 
 
+@needs("remote_host")
 def case_remote(s):
     remote = remote_host()
     rtt = remote["rtt"]

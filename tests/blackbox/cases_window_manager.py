@@ -8,9 +8,11 @@ import re
 import subprocess
 import time
 
-from blackbox_driver import (ADDRESS_FIELD, BAD_IP, BUTTON, CAPTION, Failure, OK, PORT_FIELD,
-                             QUIET, Session, check, check_letters_after, open_listener, probe,
-                             read_ppm, wait_until)
+from blackbox_driver import (ADDRESS_FIELD, BAD_IP, BUTTON, CAPTION, MANAGERS, Failure, OK,
+                             PORT_FIELD, QUIET, Session, check, check_letters_after, open_listener,
+                             probe, read_ppm, runs_on, wait_until)
+
+CASE_DESKTOPS = MANAGERS
 
 
 def x_property(*words):
@@ -277,6 +279,7 @@ def drag_frame_corners(s, window):
         time.sleep(0.5)
 
 
+@runs_on("icewm")
 def case_frame_drag(s):
     """For a manager whose frame can be dragged at its corners (IceWM): the
     drags that resize a plain window leave the tool's window where it was,

@@ -2,7 +2,9 @@
 // by its first argument: argc, each argv entry in brackets, then for each of
 // descriptors 0..2 whether it is the executable itself (by size), and the
 // descriptor that a newly opened file gets.
-#include "host/zerud32.h"
+#include "host/zerud32_app.h"
+
+#include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>

@@ -7,7 +7,9 @@
 // The second argument is a file that receives the process's standard
 // warning icon, then its error, information and question icons, so that the
 // test can tell which icon the message box shows.
-#include "host/zerud32.h"
+#include "host/zerud32_app.h"
+
+#include <windows.h>
 
 #include <process.h>
 

@@ -1,6 +1,7 @@
 // Child program: gives its window a size, shows it and waits for input
 // forever, so that only closing the window ends it.
-#include "host/zerud32.h"
+#include "host/zerud32_app.h"
+#include "host/zerud32_form.h"
 
 int app_main(int, char**)
 {

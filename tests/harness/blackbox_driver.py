@@ -588,13 +588,36 @@ def run_session(session, name, body):
     return 0
 
 
-DESKTOPS = ("virtual", "openbox", "icewm", "fluxbox", "wm")
+# The desktops a case can run on: a Wine virtual desktop, and the window
+# managers, under which the tool is a plain X window as on a user's display.
+MANAGERS = ("openbox", "icewm", "fluxbox")
+DESKTOPS = ("virtual",) + MANAGERS
+
+
+def runs_on(*desktops):
+    """Marks a case that runs on those desktops only. An unmarked case runs
+    on every desktop, or on those its file names in CASE_DESKTOPS."""
+    def mark(case):
+        case.desktops = desktops
+        return case
+    return mark
+
+
+def needs(*what):
+    """Marks what a case needs of the environment beyond its session:
+    "fixed_ports" (it listens on fixed loopback ports, which all sessions
+    share) or "remote_host" (tools/remote-host.sh)."""
+    def mark(case):
+        case.needs = what
+        return case
+    return mark
 
 
 def desktop_session(name):
     """A session's name (tools/sessions.sh): a desktop, perhaps with a number
-    after it for a second session of that kind (openbox2)."""
-    if name.rstrip("0123456789") not in DESKTOPS:
+    after it for a second session of that kind (openbox2); "wm" is openbox's
+    older name."""
+    if name != "wm" and name.rstrip("0123456789") not in DESKTOPS:
         raise argparse.ArgumentTypeError(f"no desktop {name!r}: one of {', '.join(DESKTOPS)}"
                                          " with or without a number after it")
     return name
@@ -606,7 +629,6 @@ def main(cases):
     parser.add_argument("--desktop", type=desktop_session, default="virtual")
     parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()
-    # "wm" is the first window manager's older name.
     session = "openbox" if args.desktop == "wm" else args.desktop
     # Every program started from here (Wine, xdotool, import) uses the
     # session's display and prefix, which tools/in-session.sh gave.

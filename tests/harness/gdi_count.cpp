@@ -1,6 +1,7 @@
 // Reading guide: install_counting walks the program's import table once and
-// puts the counting_ functions into the slots of the calls they stand for;
-// each keeps the handles it saw made in a set until they are freed.
+// puts the counting_ stand-ins into the slots of the calls they stand for;
+// each calls the real entry point (real<stand-in>) and keeps the handles it
+// saw made in a set until they are freed.
 #include "tests/harness/gdi_count.h"
 
 #include "support/checked_lock.h"
@@ -44,36 +45,35 @@ void note_freed(std::unordered_set<void*>& set, void* handle)
     set.erase(handle);
 }
 
-// The system's own entry points, read from the import slots before they are
-// replaced.
-decltype(&CreatePen) real_create_pen = nullptr;
-decltype(&CreateSolidBrush) real_create_solid_brush = nullptr;
-decltype(&CreateFontA) real_create_font = nullptr;
-decltype(&CreateFontIndirectA) real_create_font_indirect = nullptr;
-decltype(&CreateCompatibleDC) real_create_compatible_dc = nullptr;
-decltype(&CreateCompatibleBitmap) real_create_compatible_bitmap = nullptr;
-decltype(&CreateRectRgn) real_create_rect_rgn = nullptr;
-decltype(&DeleteObject) real_delete_object = nullptr;
-decltype(&DeleteDC) real_delete_dc = nullptr;
-decltype(&GetDC) real_get_dc = nullptr;
-decltype(&GetWindowDC) real_get_window_dc = nullptr;
-decltype(&ReleaseDC) real_release_dc = nullptr;
-
+// What the stand-ins below do with the result of the real call.
 template <typename H>
-H made_object(H handle)
+H made(std::unordered_set<void*>& set, H handle)
 {
-    note_made(state().objects, handle);
+    note_made(set, handle);
     return handle;
 }
 
+template <typename R>
+R freed(std::unordered_set<void*>& set, void* handle, R done)
+{
+    if (done)
+        note_freed(set, handle);
+    return done;
+}
+
+// The system's own entry point that the stand-in `counting` took the import
+// slot of, read from the slot before it was replaced.
+template <auto counting>
+decltype(counting) real = nullptr;
+
 HPEN WINAPI counting_create_pen(int style, int width, COLORREF color)
 {
-    return made_object(real_create_pen(style, width, color));
+    return made(state().objects, real<counting_create_pen>(style, width, color));
 }
 
 HBRUSH WINAPI counting_create_solid_brush(COLORREF color)
 {
-    return made_object(real_create_solid_brush(color));
+    return made(state().objects, real<counting_create_solid_brush>(color));
 }
 
 HFONT WINAPI counting_create_font(int height, int width, int escapement, int orientation,
@@ -81,73 +81,64 @@ HFONT WINAPI counting_create_font(int height, int width, int escapement, int ori
                                   DWORD char_set, DWORD precision, DWORD clip_precision,
                                   DWORD quality, DWORD pitch_and_family, LPCSTR face)
 {
-    return made_object(real_create_font(height, width, escapement, orientation, weight, italic,
-                                        underline, strike_out, char_set, precision,
-                                        clip_precision, quality, pitch_and_family, face));
+    return made(state().objects,
+                real<counting_create_font>(height, width, escapement, orientation, weight, italic,
+                                           underline, strike_out, char_set, precision,
+                                           clip_precision, quality, pitch_and_family, face));
 }
 
 HFONT WINAPI counting_create_font_indirect(const LOGFONTA* spec)
 {
-    return made_object(real_create_font_indirect(spec));
+    return made(state().objects, real<counting_create_font_indirect>(spec));
 }
 
 HDC WINAPI counting_create_compatible_dc(HDC dc)
 {
-    return made_object(real_create_compatible_dc(dc));
+    return made(state().objects, real<counting_create_compatible_dc>(dc));
 }
 
 HBITMAP WINAPI counting_create_compatible_bitmap(HDC dc, int width, int height)
 {
-    return made_object(real_create_compatible_bitmap(dc, width, height));
+    return made(state().objects, real<counting_create_compatible_bitmap>(dc, width, height));
 }
 
 HRGN WINAPI counting_create_rect_rgn(int left, int top, int right, int bottom)
 {
-    return made_object(real_create_rect_rgn(left, top, right, bottom));
+    return made(state().objects, real<counting_create_rect_rgn>(left, top, right, bottom));
 }
 
 BOOL WINAPI counting_delete_object(HGDIOBJ object)
 {
-    BOOL deleted = real_delete_object(object);
-    if (deleted)
-        note_freed(state().objects, object);
-    return deleted;
+    return freed(state().objects, object, real<counting_delete_object>(object));
 }
 
 BOOL WINAPI counting_delete_dc(HDC dc)
 {
-    BOOL deleted = real_delete_dc(dc);
-    if (deleted)
-        note_freed(state().objects, dc);
-    return deleted;
+    return freed(state().objects, dc, real<counting_delete_dc>(dc));
 }
 
 HDC WINAPI counting_get_dc(HWND window)
 {
-    HDC dc = real_get_dc(window);
-    note_made(state().window_dcs, dc);
-    return dc;
+    return made(state().window_dcs, real<counting_get_dc>(window));
 }
 
 HDC WINAPI counting_get_window_dc(HWND window)
 {
-    HDC dc = real_get_window_dc(window);
-    note_made(state().window_dcs, dc);
-    return dc;
+    return made(state().window_dcs, real<counting_get_window_dc>(window));
 }
 
 int WINAPI counting_release_dc(HWND window, HDC dc)
 {
-    int released = real_release_dc(window, dc);
-    if (released)
-        note_freed(state().window_dcs, dc);
-    return released;
+    return freed(state().window_dcs, dc, real<counting_release_dc>(window, dc));
 }
 
-template <typename F>
-void replace_slot(ULONG_PTR* slot, F* real, F counting)
+// Puts the stand-in into the slot when the slot is the named call's.
+template <auto counting>
+void replace_if(const char* name, ULONG_PTR* slot, const char* counted)
 {
-    *real = reinterpret_cast<F>(*slot);
+    if (std::strcmp(name, counted) != 0)
+        return;
+    real<counting> = reinterpret_cast<decltype(counting)>(*slot);
     DWORD protection = 0;
     VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
     *slot = reinterpret_cast<ULONG_PTR>(counting);
@@ -156,30 +147,18 @@ void replace_slot(ULONG_PTR* slot, F* real, F counting)
 
 void replace_if_counted(const char* name, ULONG_PTR* slot)
 {
-    if (std::strcmp(name, "CreatePen") == 0)
-        replace_slot(slot, &real_create_pen, &counting_create_pen);
-    else if (std::strcmp(name, "CreateSolidBrush") == 0)
-        replace_slot(slot, &real_create_solid_brush, &counting_create_solid_brush);
-    else if (std::strcmp(name, "CreateFontA") == 0)
-        replace_slot(slot, &real_create_font, &counting_create_font);
-    else if (std::strcmp(name, "CreateFontIndirectA") == 0)
-        replace_slot(slot, &real_create_font_indirect, &counting_create_font_indirect);
-    else if (std::strcmp(name, "CreateCompatibleDC") == 0)
-        replace_slot(slot, &real_create_compatible_dc, &counting_create_compatible_dc);
-    else if (std::strcmp(name, "CreateCompatibleBitmap") == 0)
-        replace_slot(slot, &real_create_compatible_bitmap, &counting_create_compatible_bitmap);
-    else if (std::strcmp(name, "CreateRectRgn") == 0)
-        replace_slot(slot, &real_create_rect_rgn, &counting_create_rect_rgn);
-    else if (std::strcmp(name, "DeleteObject") == 0)
-        replace_slot(slot, &real_delete_object, &counting_delete_object);
-    else if (std::strcmp(name, "DeleteDC") == 0)
-        replace_slot(slot, &real_delete_dc, &counting_delete_dc);
-    else if (std::strcmp(name, "GetDC") == 0)
-        replace_slot(slot, &real_get_dc, &counting_get_dc);
-    else if (std::strcmp(name, "GetWindowDC") == 0)
-        replace_slot(slot, &real_get_window_dc, &counting_get_window_dc);
-    else if (std::strcmp(name, "ReleaseDC") == 0)
-        replace_slot(slot, &real_release_dc, &counting_release_dc);
+    replace_if<counting_create_pen>(name, slot, "CreatePen");
+    replace_if<counting_create_solid_brush>(name, slot, "CreateSolidBrush");
+    replace_if<counting_create_font>(name, slot, "CreateFontA");
+    replace_if<counting_create_font_indirect>(name, slot, "CreateFontIndirectA");
+    replace_if<counting_create_compatible_dc>(name, slot, "CreateCompatibleDC");
+    replace_if<counting_create_compatible_bitmap>(name, slot, "CreateCompatibleBitmap");
+    replace_if<counting_create_rect_rgn>(name, slot, "CreateRectRgn");
+    replace_if<counting_delete_object>(name, slot, "DeleteObject");
+    replace_if<counting_delete_dc>(name, slot, "DeleteDC");
+    replace_if<counting_get_dc>(name, slot, "GetDC");
+    replace_if<counting_get_window_dc>(name, slot, "GetWindowDC");
+    replace_if<counting_release_dc>(name, slot, "ReleaseDC");
 }
 
 void install_counting()

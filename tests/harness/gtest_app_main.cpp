@@ -9,7 +9,9 @@
 // busy cores), after the case has passed. So the application thread's
 // watcher is made before the cases run, and they start only once that thread
 // has started: the loader has called the thread-attach callback below in it.
-#include "host/zerud32.h"
+#include "host/zerud32_app.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

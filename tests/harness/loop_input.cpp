@@ -1,7 +1,7 @@
 #include "tests/harness/loop_input.h"
 
 #include "host/posting.h"
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // window become key codes in the queue; mouse messages update the mouse state
 // and post at most one pending wake.
 #include "host/host_state.h"
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "tests/harness/loop_input.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The key queue and wait_for_input: ordering, the dropped 32nd code, wakes
 // put back for a later wait, the timer and foreign timers.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "net/net_host.h"
 #include "tests/harness/loop_input.h"
 

@@ -2,7 +2,7 @@
 // application thread, and the normal cursor that a mouse move puts back as
 // the window's class cursor after the hourglass.
 #include "host/host_state.h"
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "tests/harness/loop_input.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Forwarding of socket messages by the GUI loop to the thread that owns the
 // socket-message slot, and its retry when the post fails.
-#include "host/zerud32.h"
+#include "host/zerud32_net.h"
 #include "net/net_host.h"
 #include "support/support.h"
 #include "tests/harness/loop_input.h"

@@ -3,7 +3,7 @@
 // working while the application thread waits.
 #include "net/net.h"
 
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "net/net_host.h"
 #include "net/slot_numbers.h"
 #include "net/tcp_slots.h"

@@ -2,7 +2,7 @@
 // connection layer's tests.
 #include "tests/net/net_fixtures.h"
 
-#include "host/zerud32.h"
+#include "host/zerud32_wait.h"
 #include "support/support.h"
 #include "tests/harness/text_file.h"
 #include "tests/net/loopback_sockets.h"

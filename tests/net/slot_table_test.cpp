@@ -3,7 +3,7 @@
 // sequences of open and refusing peers, and socket events through the window.
 #include "net/tcp_slots.h"
 
-#include "host/zerud32.h"
+#include "host/zerud32_net.h"
 #include "net/net_host.h"
 #include "net/slot_numbers.h"
 #include "tests/net/net_fixtures.h"

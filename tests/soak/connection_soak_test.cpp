@@ -11,7 +11,8 @@
 // tools/soak.sh connection N runs it for N cycles outside CTest's time limit.
 #include "net/net.h"
 
-#include "host/zerud32.h"
+#include "host/key_codes.h"
+#include "host/zerud32_wait.h"
 #include "net/slot_numbers.h"
 #include "support/support.h"
 #include "tests/net/net_fixtures.h"

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""tools/build.sh skips CMake only when nothing has changed: run on a copy of
-the script in a small checkout of its own (a native tree of two programs),
-an edited, added or removed file, a deleted program and a failed build are
-always built again; a change in a build folder or a Python cache is not a
-change; named targets build only those targets."""
+"""tools/build.sh leaves what is up to date to Ninja and checks only what no
+build tool sees: run on a copy of the script in a small checkout of its own
+(a native tree of two programs), a tree last built before the package
+database changed is built again from clean (a build root linking to the tree
+shares what it has seen), a tree of another generator is made anew, a failed
+build fails the script, and named targets build only those."""
 import os
 import shutil
 import subprocess
@@ -31,8 +32,9 @@ class Checkout:
         self.write("native/CMakeLists.txt", CMAKE_LISTS)
         self.write("native/greet.c", program("one"))
         self.write("native/other.c", program("other"))
+        self.packages = os.path.join(folder, "dpkg-status")
+        self.write("dpkg-status", "")
         self.tree = os.path.join(folder, "build", "native")
-        self.log = self.tree + ".build.log"
 
     def write(self, name, text):
         path = os.path.join(self.root, name)
@@ -40,21 +42,20 @@ class Checkout:
         with open(path, "w") as out:
             out.write(text)
 
-    def build(self, *targets):
-        """Runs build.sh for the native tree; True when it started CMake's
-        build (it writes the build log only then)."""
-        if os.path.exists(self.log):
-            os.remove(self.log)
+    def build(self, *targets, build_root=None):
+        """Runs build.sh for the native tree; the commands Ninja ran."""
+        env = dict(os.environ, VELDRA_PACKAGE_DATABASE=self.packages)
+        if build_root:
+            env["VELDRA_BUILD_DIR"] = build_root
         result = subprocess.run([os.path.join(self.root, "tools", "build.sh"), "native", *targets],
-                                capture_output=True, text=True)
+                                capture_output=True, text=True, env=env)
         self.status = result.returncode
-        return os.path.exists(self.log)
+        tree = os.path.join(build_root, "native") if build_root else self.tree
+        with open(tree + ".build.log") as log:
+            return [line for line in log if line.startswith("[")]
 
-    def greet(self):
-        path = os.path.join(self.tree, "greet")
-        if not os.path.exists(path):
-            return None
-        return subprocess.run([path], capture_output=True, text=True).stdout.strip()
+    def built(self, name):
+        return os.path.exists(os.path.join(self.tree, name))
 
 
 def main():
@@ -66,55 +67,43 @@ def main():
 
     with tempfile.TemporaryDirectory() as folder:
         c = Checkout(os.path.join(folder, "a [checkout]"))
-        expect(c.build() and c.status == 0 and c.greet() == "one", "the first build made greet")
-        expect(not c.build() and c.status == 0, "an unchanged checkout started CMake")
+        expect(c.build() and c.status == 0 and c.built("greet"), "the first build made no greet")
+        expect(not c.build() and c.status == 0, "an unchanged tree was built again")
 
-        # Changes that must be built, one after the other; each must leave
-        # the next run with nothing to do.
-        def edit():
-            c.write("native/greet.c", program("two"))
+        # A package installed after the last build: every object again, once.
+        later = os.stat(os.path.join(c.tree, "packages-seen")).st_mtime + 5
+        os.utime(c.packages, (later, later))
+        steps = c.build()
+        expect(c.status == 0 and any("greet.c" in s for s in steps) and
+               any("other.c" in s for s in steps), "a package change did not rebuild from clean")
+        os.utime(c.packages, (later - 10, later - 10))
+        expect(not c.build(), "the build after a package change left something to do")
 
-        def add():
-            c.write("native/new.h", "")
+        # A build root of its own that links to the tree (as the start-up
+        # benchmark makes) shares what the tree has seen.
+        linked = os.path.join(folder, "linked")
+        os.makedirs(linked)
+        os.symlink(c.tree, os.path.join(linked, "native"))
+        expect(not c.build(build_root=linked) and c.status == 0,
+               "a build root linking to the tree built it again")
 
-        def remove():
-            os.remove(os.path.join(c.root, "native", "new.h"))
+        # A tree made by another generator (its cache says which) is made
+        # anew with Ninja.
+        shutil.rmtree(c.tree)
+        c.write("build/native/CMakeCache.txt", "CMAKE_GENERATOR:INTERNAL=Unix Makefiles\n")
+        expect(c.build() and c.status == 0 and c.built("build.ninja"),
+               "a tree of another generator was not made anew with Ninja")
 
-        def delete_program():
-            os.remove(os.path.join(c.tree, "greet"))
-
-        for name, change in (("an edited source", edit), ("an added file", add),
-                             ("a removed file", remove), ("a deleted program", delete_program)):
-            change()
-            expect(c.build() and c.status == 0, f"{name} was not built")
-            expect(not c.build(), f"the build after {name} left something to do")
-        expect(c.greet() == "two", "greet does not say what its edited source says")
-
-        # What git ignores is no change: files written in the build folder
-        # or in a Python cache that exists (making one is a change of its
-        # parent folder, built once).
-        c.write("build/notes.txt", "x")
-        c.write("tools/__pycache__/x.pyc", "x")
-        c.build()
-        c.write("build/notes.txt", "y")
-        c.write("tools/__pycache__/x.pyc", "y")
-        expect(not c.build(), "a file in the build folder or a Python cache started CMake")
-
-        # A failed build stays failed until it is mended.
+        # A failed build fails the script.
         c.write("native/greet.c", "this is not C\n")
-        expect(c.build() and c.status != 0, "a broken source built")
-        expect(c.build() and c.status != 0, "a failed build was taken as done")
-        c.write("native/greet.c", program("three"))
-        expect(c.build() and c.status == 0 and c.greet() == "three", "the mended source was not built")
+        c.build()
+        expect(c.status != 0, "a broken source built")
 
         # Named targets: only those.
         d = Checkout(os.path.join(folder, "d"))
-        expect(d.build("greet") and d.status == 0, "the target greet was not built")
-        expect(os.path.exists(os.path.join(d.tree, "greet")) and
-               not os.path.exists(os.path.join(d.tree, "other")), "not only greet was built")
-        expect(not d.build("greet"), "an unchanged target started CMake")
-        expect(d.build() and os.path.exists(os.path.join(d.tree, "other")),
-               "the whole tree after a target did not build the rest")
+        expect(d.build("greet") and d.status == 0 and d.built("greet") and not d.built("other"),
+               "not only the target greet was built")
+        expect(d.build() and d.built("other"), "the whole tree after a target did not build the rest")
 
     for failure in failures:
         print(failure)

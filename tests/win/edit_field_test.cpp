@@ -3,7 +3,7 @@
 // (content, cursor, EVENT_EDIT_CHANGED events), horizontal scrolling measured
 // in the field's own font, the cursor placement of a click, and which
 // repaints a key asks for.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "support/checked_lock.h"
 #include "tests/win/event_fixtures.h"
 #include "tests/win/win_fixtures.h"

@@ -2,7 +2,7 @@
 // object, lone and text-only screens, clicks on each kind of object, the
 // wheel, size changes, and what happens to input while the application is
 // busy between two calls.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "tests/harness/loop_input.h"
 #include "tests/win/event_fixtures.h"
 #include "tests/win/win_fixtures.h"
@@ -312,6 +312,27 @@ TEST(GetEvent, ClickOnAFieldMovesFocusAndCursorAndOnATextNothing)
     expect_marker_next();
 }
 
+// The dispatch form with "abcdef" in the field 101 and the focus on the
+// field 100: where the clicks of the tests below go.
+struct click_targets {
+    RECT field, go, stop;
+};
+
+click_targets form_with_click_targets()
+{
+    create_dispatch_form();
+    set_field(101, "abcdef", 0);
+    focus_on(100);
+    return {object_client_rect(101), object_client_rect(1000), object_client_rect(1001)};
+}
+
+// Just right of the boundary before column k of "abcdef", in the left half
+// of the character there: a click puts the cursor at k (6: right of the text).
+int column_x(const click_targets& at, int k)
+{
+    return at.field.left + 4 + text_width(*find_object(101), std::string("abcdef", k)) + 1;
+}
+
 HCURSOR class_cursor()
 {
     return reinterpret_cast<HCURSOR>(GetClassLongPtrA(host_window(), GCLP_HCURSOR));
@@ -324,18 +345,8 @@ HCURSOR class_cursor()
 TEST(GetEvent, InstantClicksWhileWaitingAreAllSeen)
 {
     constexpr int ROUNDS = 300;
-    create_dispatch_form();
-    set_field(101, "abcdef", 0);
-    focus_on(100);
+    const click_targets at = form_with_click_targets();
     const win_object& field = *find_object(101);
-    RECT field_rect = object_client_rect(101);
-    RECT go = object_client_rect(1000);
-    RECT stop = object_client_rect(1001);
-    // Just right of the boundary before column k, in the left half of the
-    // character there: the click puts the cursor at k (6: right of the text).
-    auto column_x = [&](int k) {
-        return field_rect.left + 4 + text_width(field, std::string("abcdef", k)) + 1;
-    };
     std::atomic<int> round{-1};
     std::atomic<int> returned{-1};
     std::thread clicker([&] {
@@ -350,10 +361,10 @@ TEST(GetEvent, InstantClicksWhileWaitingAreAllSeen)
             WPARAM held = right ? MK_RBUTTON : MK_LBUTTON;
             int x = 0, y = 0;
             if (r % 2 == 0) {
-                x = column_x(r / 2 % 7);
-                y = field_rect.top + 3;
+                x = column_x(at, r / 2 % 7);
+                y = at.field.top + 3;
             } else {
-                const RECT& button = r % 4 == 1 ? go : stop;
+                const RECT& button = r % 4 == 1 ? at.go : at.stop;
                 x = button.left + 5 + r % 7;
                 y = button.top + 5;
             }
@@ -427,24 +438,17 @@ TEST(GetEvent, EnterOnAButtonWaitsForItsPaintAndStaysPressedUntilTheMouseIsUp)
 // keys, in order.
 TEST(GetEvent, ClicksWhileBusyAreActedOnInOrderAndTheKeysLandWhereTheyWereAimed)
 {
-    create_dispatch_form();
-    set_field(101, "abcdef", 0);
-    focus_on(100);
-    const win_object& field = *find_object(101);
-    RECT field_rect = object_client_rect(101);
-    RECT go = object_client_rect(1000);
-    RECT stop = object_client_rect(1001);
+    const click_targets at = form_with_click_targets();
     type_text("q");
-    // Just right of the boundary after "ab": the cursor goes to 2.
-    int x = field_rect.left + 4 + text_width(field, "ab") + 1;
-    post_mouse(WM_LBUTTONDOWN, MK_LBUTTON, x, field_rect.top + 3);
-    post_mouse(WM_LBUTTONUP, 0, x, field_rect.top + 3);
+    int x = column_x(at, 2);
+    post_mouse(WM_LBUTTONDOWN, MK_LBUTTON, x, at.field.top + 3);
+    post_mouse(WM_LBUTTONUP, 0, x, at.field.top + 3);
     type_text("xy");
-    post_mouse(WM_LBUTTONDOWN, MK_LBUTTON, go.left + 5, go.top + 5);
-    post_mouse(WM_LBUTTONUP, 0, go.left + 5, go.top + 5);
-    post_mouse(WM_RBUTTONDOWN, MK_RBUTTON, stop.left + 5, stop.top + 5);
-    post_mouse(WM_MOUSEMOVE, MK_RBUTTON, stop.left + 9, stop.top + 6);
-    post_mouse(WM_RBUTTONUP, 0, stop.left + 9, stop.top + 6);
+    post_mouse(WM_LBUTTONDOWN, MK_LBUTTON, at.go.left + 5, at.go.top + 5);
+    post_mouse(WM_LBUTTONUP, 0, at.go.left + 5, at.go.top + 5);
+    post_mouse(WM_RBUTTONDOWN, MK_RBUTTON, at.stop.left + 5, at.stop.top + 5);
+    post_mouse(WM_MOUSEMOVE, MK_RBUTTON, at.stop.left + 9, at.stop.top + 6);
+    post_mouse(WM_RBUTTONUP, 0, at.stop.left + 9, at.stop.top + 6);
     // The pointer leaves; the presses count where they went down.
     post_mouse(WM_MOUSEMOVE, 0, 1, 1);
     post_marker();

@@ -1,7 +1,8 @@
 // fetch_raw_event against the mouse state that the real GUI loop records:
 // presses, drags and releases as they are reported, the middle button, the
 // wheel, size changes, and mouse input overtaking queued keys.
-#include "host/zerud32.h"
+#include "host/key_codes.h"
+#include "host/zerud32_wait.h"
 #include "tests/harness/loop_input.h"
 #include "tests/win/event_fixtures.h"
 #include "tests/win/win_fixtures.h"

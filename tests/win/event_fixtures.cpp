@@ -1,6 +1,6 @@
 #include "tests/win/event_fixtures.h"
 
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "support/checked_lock.h"
 #include "tests/harness/loop_input.h"
 #include "tests/win/win_fixtures.h"

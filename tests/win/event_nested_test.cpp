@@ -3,7 +3,8 @@
 // below is drawn released by the next fetch. What the event layer asks to
 // repaint is read from the update region while the GUI thread is held, so
 // these run alone.
-#include "host/zerud32.h"
+#include "host/key_codes.h"
+#include "host/zerud32_wait.h"
 #include "tests/win/event_fixtures.h"
 #include "tests/win/win_fixtures.h"
 #include "win/model.h"

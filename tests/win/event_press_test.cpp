@@ -1,7 +1,7 @@
 // The pressed look of a button waits for the GUI thread's paint, but a paint
 // that cannot come (minimised or hidden window, GUI thread held up) must not
 // hold the application, and the wait must not burn the processor.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "tests/win/event_fixtures.h"
 #include "tests/win/win_fixtures.h"
 #include "win/model.h"

@@ -18,7 +18,7 @@
 //
 // The allocation failures come from malloc and calloc, which this program's
 // link wraps (--wrap), so the layers' own calls can be made to fail.
-#include "host/zerud32.h"
+#include "host/zerud32_app.h"
 #include "support/support.h"
 #include "win/win.h"
 

@@ -1,7 +1,7 @@
 // Screens, objects and contents built through the application interface in
 // the test program's own (hidden) window: screen figures, the object ring,
 // the focus, ids across screens, fonts, labels and the content calls.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "support/checked_lock.h"
 #include "tests/win/win_fixtures.h"
 #include "win/model.h"

@@ -1,6 +1,6 @@
 #include "tests/win/paint_fixtures.h"
 
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "support/checked_lock.h"
 #include "tests/win/win_fixtures.h"
 #include "win/model.h"

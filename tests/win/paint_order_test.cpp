@@ -6,7 +6,7 @@
 //
 // This program's malloc is wrapped (--wrap), so that an allocation of the
 // GUI thread can be made to fail.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "support/checked_lock.h"
 #include "tests/harness/gdi_count.h"
 #include "tests/win/paint_fixtures.h"

@@ -2,7 +2,8 @@
 // the GUI thread has painted it. Button frames, labels and focus dots; edit
 // fields and texts; a nested screen over the main screen; a paint before any
 // screen; the caret after every paint; and the picture of a whole form.
-#include "host/zerud32.h"
+#include "host/zerud32_caret.h"
+#include "host/zerud32_form.h"
 #include "support/checked_lock.h"
 #include "tests/win/paint_fixtures.h"
 #include "tests/win/win_fixtures.h"

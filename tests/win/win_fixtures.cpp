@@ -1,6 +1,6 @@
 #include "tests/win/win_fixtures.h"
 
-#include "host/zerud32.h"
+#include "host/zerud32_wait.h"
 #include "win/model.h"
 #include "win/win.h"
 

@@ -1,6 +1,6 @@
 // show_main_window and set_busy_cursor, the host's window calls of the
 // application thread.
-#include "host/zerud32.h"
+#include "host/zerud32_form.h"
 #include "tests/win/win_fixtures.h"
 
 #include <windows.h>

@@ -3,7 +3,8 @@
 // and the modifier flags across focus changes, the mouse capture while a
 // button is down, and the hand-over of repaint requests to the GUI thread.
 // These cases need the desktop to themselves.
-#include "host/zerud32.h"
+#include "host/zerud32_caret.h"
+#include "host/zerud32_form.h"
 #include "support/checked_lock.h"
 #include "tests/harness/loop_input.h"
 #include "tests/win/win_fixtures.h"

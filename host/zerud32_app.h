@@ -1,0 +1,14 @@
+// The host runtime zerud32 for the application: its entry.
+//
+// Reading guide: the process entry (entry.cpp) starts the GUI thread, waits
+// for the window, builds argc and argv and calls app_main on the application
+// thread; the host's other parts are declared by audience beside this file:
+// zerud32_form.h (the form layer's input calls and lock), zerud32_net.h (the
+// connection layer's waits and socket messages), zerud32_caret.h (the
+// painter's caret calls), and zerud32_wait.h, which the two layers on the
+// application thread share.
+#pragma once
+
+// The application: called on the application thread with argc and argv; its
+// return value is ignored (the process then ends with exit code 0).
+int app_main(int argc, char** argv);
