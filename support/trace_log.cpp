@@ -31,9 +31,10 @@ namespace {
 
 // The file functions take names shorter than MAX_PATH characters.
 constexpr std::size_t LOG_PATH_SIZE = MAX_PATH;
-// A message up to this long is built on the stack; a longer one in memory
-// of its own.
+// A message shorter than this is built on the stack, a longer one in memory
+// of its own; one of LONGEST_MESSAGE bytes or more is not written.
 constexpr std::size_t SHORT_MESSAGE_SIZE = 1024;
+constexpr std::size_t LONGEST_MESSAGE = std::size_t{1} << 24;
 
 // Every field below is read and written only inside log_lock.
 bool log_is_open = false;
@@ -183,37 +184,56 @@ void append_to_log(const char* bytes, std::size_t length)
         rotate_if_full();
 }
 
+// The formatted message in text (the caller's buffer of capacity bytes, or
+// memory of its own when it does not fit there, which the caller frees);
+// its length, or -1 when it cannot be formatted. Formatted by the system's C
+// library (msvcrt): in C++ the standard names mean the MinGW run-time's own
+// formatter, which would add a large piece of code to the program.
+int format_message(char*& text, std::size_t capacity, const char* format, va_list args)
+{
+    char* const callers = text;
+    for (;;) {
+        va_list attempt;
+        va_copy(attempt, args);
+        // -1 when the text does not fit (and no NUL when it just fits).
+        const int length = _vsnprintf(text, capacity, format, attempt);
+        va_end(attempt);
+        if (length >= 0 && static_cast<std::size_t>(length) < capacity)
+            return length;
+        capacity *= 2;
+        char* larger = capacity <= LONGEST_MESSAGE ? static_cast<char*>(std::malloc(capacity))
+                                                   : nullptr;
+        if (larger == nullptr)
+            return -1;
+        if (text != callers)
+            std::free(text);
+        text = larger;
+    }
+}
+
 // The prefix (when this write starts a line) and the formatted message, with
 // every newline as CR LF as a text file has it, written in one piece.
 void write_line(const char* format, va_list args)
 {
-    // Formatted by the system's C library (msvcrt): in C++ the standard names
-    // mean the MinGW run-time's own formatter, which would add a large piece
-    // of code to the program.
-    va_list measured;
-    va_copy(measured, args);
-    const int counted = _vscprintf(format, measured);
-    va_end(measured);
-    if (counted < 0)
-        return;
-    const auto length = static_cast<std::size_t>(counted);
-    // The message, then the line: at most the prefix and twice the message.
-    char short_buffer[SHORT_MESSAGE_SIZE + LOG_PREFIX_MAX + 2 * SHORT_MESSAGE_SIZE];
-    char* buffer = short_buffer;
-    if (length >= SHORT_MESSAGE_SIZE) {
-        buffer = static_cast<char*>(std::malloc(length + 1 + LOG_PREFIX_MAX + 2 * length));
-        if (buffer == nullptr)
-            return;
+    char short_text[SHORT_MESSAGE_SIZE];
+    char* text = short_text;
+    const int length = format_message(text, sizeof short_text, format, args);
+    if (length >= 0) {
+        const std::size_t size = LOG_PREFIX_MAX + 2 * static_cast<std::size_t>(length);
+        char short_line[LOG_PREFIX_MAX + 2 * SHORT_MESSAGE_SIZE];
+        char* line = size <= sizeof short_line ? short_line : static_cast<char*>(std::malloc(size));
+        if (line != nullptr) {
+            std::size_t n = 0;
+            if (log_at_line_start && (log_with_date || log_with_time || log_with_millis))
+                n = current_prefix(line);
+            n += log_file_text(line + n, text, static_cast<std::size_t>(length));
+            append_to_log(line, n);
+            if (line != short_line)
+                std::free(line);
+        }
     }
-    _vsnprintf(buffer, length + 1, format, args);
-    char* line = buffer + length + 1;
-    std::size_t n = 0;
-    if (log_at_line_start && (log_with_date || log_with_time || log_with_millis))
-        n = current_prefix(line);
-    n += log_file_text(line + n, buffer, length);
-    append_to_log(line, n);
-    if (buffer != short_buffer)
-        std::free(buffer);
+    if (text != short_text)
+        std::free(text);
 }
 
 // Opens the file once, so that a name that cannot be written leaves the log
