@@ -50,6 +50,7 @@ add_blackbox_tests(blackbox virtual ${BLACKBOX_CASES})
 # manager a session of its own.
 add_blackbox_tests(blackbox_wm wm ${BLACKBOX_CASES} focus_at_start move minimise_and_restore
                    fixed_size alt_space_menu alt_tab_cycle shift_held_on_focus release_outside)
+add_blackbox_tests(blackbox_wm wm shared_log)
 add_blackbox_tests(blackbox_icewm icewm ${BLACKBOX_CASES} focus_at_start move minimise_and_restore
                    fixed_size alt_space_menu alt_tab_cycle shift_held_on_focus release_outside)
 add_blackbox_tests(blackbox_fluxbox fluxbox ${BLACKBOX_CASES} focus_at_start move
