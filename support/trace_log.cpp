@@ -9,10 +9,10 @@
 // itself that every writer takes; rotate_if_full moves a full file to the
 // backup. The file is opened for each line and closed again: a handle kept
 // open would go on writing into the backup once another process has rotated
-// the file. enter_log_lock creates the lock on first use
-// (an atomic exchange decides which thread creates it); log_open/log_close
-// are the configuration: the tool opens the log at start-up only when the
-// user names a file (app/log_request.cpp).
+// the file. enter_log_lock creates the process's lock on first use (an atomic
+// exchange decides which thread creates it); log_open/log_close are the
+// configuration: the tool opens the log at start-up only when the user names
+// a file (app/log_request.cpp).
 #include "support/support.h"
 
 #include "support/checked_lock.h"
