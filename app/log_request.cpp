@@ -5,23 +5,27 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <cwchar>
+#include <iterator>
 
 void open_log_on_request()
 {
-    const char* path = std::getenv(LOG_FILE_VARIABLE);
-    if (path == nullptr || path[0] == '\0')
+    // The name as the Unicode text it is: the "A" form would turn letters
+    // outside the code page into others ("Ω" into "O") or into '?'.
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(LOG_FILE_VARIABLE, path, MAX_PATH);
+    // 0: no variable or an empty one; MAX_PATH or more: the size it would need.
+    if (length == 0 || length >= MAX_PATH)
         return;
     // The backup's name is the path with ".bak" added; log_open refuses
-    // names of MAX_PATH bytes or more, so a path whose backup name would be
-    // that long leaves the log closed here already.
-    static constexpr char BACKUP_SUFFIX[] = ".bak";
-    char backup[MAX_PATH];
-    std::size_t length = std::strlen(path);
-    if (length + sizeof BACKUP_SUFFIX > sizeof backup)
+    // names of MAX_PATH characters or more, so a path whose backup name would
+    // be that long leaves the log closed here already.
+    static constexpr wchar_t BACKUP_SUFFIX[] = L".bak";
+    constexpr std::size_t SUFFIX_LENGTH = std::size(BACKUP_SUFFIX) - 1;
+    wchar_t backup[MAX_PATH];
+    if (length + SUFFIX_LENGTH >= MAX_PATH)
         return;
-    std::memcpy(backup, path, length);
-    std::memcpy(backup + length, BACKUP_SUFFIX, sizeof BACKUP_SUFFIX);
+    std::wmemcpy(backup, path, length);
+    std::wmemcpy(backup + length, BACKUP_SUFFIX, SUFFIX_LENGTH + 1);
     log_open(path, backup, LOG_FILE_SIZE_LIMIT, 1, 1, 1);
 }

@@ -1,4 +1,5 @@
-// Prefix of a trace-log line; no platform calls, so it is tested natively.
+// A trace-log line's prefix and its bytes on disk; no platform calls, so it
+// is tested natively.
 #include "support/log_prefix.h"
 
 #include "support/decimal_text.h"
@@ -52,4 +53,15 @@ bool format_ends_line(const char* format)
 {
     std::size_t len = std::strlen(format);
     return len > 0 && format[len - 1] == '\n';
+}
+
+std::size_t log_file_text(char* out, const char* text, std::size_t length)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] == '\n')
+            out[n++] = '\r';
+        out[n++] = text[i];
+    }
+    return n;
 }

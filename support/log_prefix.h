@@ -1,4 +1,5 @@
-// The trace log's line prefix, as a function of plain values (no platform).
+// The trace log's line as functions of plain values (no platform): the
+// prefix, the line state, the bytes on disk.
 #pragma once
 
 #include <cstddef>
@@ -19,3 +20,7 @@ std::size_t format_log_prefix(char* out, const log_clock& clock,
 // Whether a write with this format leaves the log at the start of a line:
 // decided by the format's last character, not by the formatted text.
 bool format_ends_line(const char* format);
+
+// The text as the log file holds it: every '\n' as CR LF. out has room for
+// twice the length; returns the length written (no NUL is added).
+std::size_t log_file_text(char* out, const char* text, std::size_t length);

@@ -24,9 +24,14 @@
 
 void log_printf(const char* format, ...) SUPPORT_PRINTF(1, 2);
 
-// Opens (truncating) the log at path; rotation moves it to backup_path when it
-// reaches size_limit bytes. Returns 1 when the file is open, 0 otherwise (also
-// for a name of MAX_PATH bytes or more, which leaves the log closed).
+// Opens the log at path for appending (a file that exists keeps its lines;
+// other processes may write to the same file); rotation moves it to
+// backup_path when it reaches size_limit bytes. Returns 1 when the file can be
+// written, 0 otherwise (also for a name of MAX_PATH characters or more),
+// which leaves the log closed. The names of the second form are in the
+// system's code page, as the file functions' "A" forms take them.
+int log_open(const wchar_t* path, const wchar_t* backup_path, long size_limit,
+             int with_date, int with_time, int with_millis);
 int log_open(const char* path, const char* backup_path, long size_limit,
              int with_date, int with_time, int with_millis);
 void log_close();

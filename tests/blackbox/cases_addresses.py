@@ -7,10 +7,13 @@ import os
 import tempfile
 import time
 
-from blackbox_driver import (BAD_IP, BUTTON, CLOSED, OK, VERDICT_SLACK_MS, check, LOG_PREFIX,
+from blackbox_driver import (BAD_IP, CLOSED, LOG_PREFIX, OK, VERDICT_SLACK_MS, check, needs,
                              open_listener, refusing_port, remote_host, restart_with_log,
                              silent_listener, timed_test)
 from cases_verdicts import press_lines
+
+# On the virtual desktop and one window manager.
+CASE_DESKTOPS = ("virtual", "openbox")
 
 STAGGER_MS = 250
 
@@ -104,6 +107,7 @@ def case_many_addresses(s):
     del closed, listeners
 
 
+@needs("remote_host")
 def case_remote_dual(s):
     remote = remote_host()
     rtt = max(remote["rtt"], remote["rtt6"])

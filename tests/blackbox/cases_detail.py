@@ -6,6 +6,9 @@ import time
 from blackbox_driver import (BAD_IP, BAD_PORT, BUTTON, CLOSED, OK, PORT_FIELD, check,
                              open_listener, refusing_port, silent_listener)
 
+# On the virtual desktop and one window manager.
+CASE_DESKTOPS = ("virtual", "openbox")
+
 
 FACE_GREY = (0xC0, 0xC0, 0xC0)
 

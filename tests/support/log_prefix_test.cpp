@@ -1,4 +1,4 @@
-// The trace log's line prefix on plain values. No platform: also built
+// The trace log's line prefix and its bytes on disk, on plain values. No platform: also built
 // natively.
 #include "support/log_prefix.h"
 
@@ -36,6 +36,28 @@ TEST(LogPrefix, Formats)
     char out[LOG_PREFIX_MAX];
     EXPECT_LT(format_log_prefix(out, wild, 1, 1, 1), LOG_PREFIX_MAX);
     EXPECT_STREQ(out, "-47/99/-5 56:-1:77.295 : ");
+}
+
+// Every newline becomes CR LF, as a text file holds it; a CR already there
+// stays, as the old text stream wrote it.
+TEST(LogPrefix, FileTextEndsLinesWithCrLf)
+{
+    const char* cases[][2] = {
+        {"", ""},
+        {"plain", "plain"},
+        {"a\n", "a\r\n"},
+        {"\n\nb\nc", "\r\n\r\nb\r\nc"},
+        {"cr\r\n", "cr\r\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c[0];
+        char out[32];
+        std::size_t n = log_file_text(out, text.data(), text.size());
+        EXPECT_EQ(std::string(out, n), c[1]) << text;
+    }
+    // The length given counts, not a NUL: a NUL in the text is written.
+    char out[8];
+    EXPECT_EQ(std::string(out, log_file_text(out, "x\0\n", 3)), std::string("x\0\r\n", 4));
 }
 
 } // namespace
