@@ -237,7 +237,7 @@ void put_argument(const char* argument, int32_t id)
 
 int app_main(int argc, char** argv)
 {
-    open_log_on_request();
+    const bool log_opened = open_log_on_request();
     start_request start = read_start_arguments(argc, argv);
     if (start.action == START_HELP) {
         show_start_message(start);
@@ -247,6 +247,9 @@ int app_main(int argc, char** argv)
     if (start.action == START_REFUSED)
         show_start_message(start);
     build_port_form();
+    // Until the first press: a log was asked for and cannot be written.
+    if (!log_opened)
+        text_put(DETAIL_NO_LOG, DETAIL_TEXT);
     if (start.action == START_FILLED) {
         put_argument(start.host, ADDRESS_FIELD);
         if (start.port != nullptr)

@@ -10,5 +10,6 @@ constexpr long LOG_FILE_SIZE_LIMIT = 1L << 20;
 // Opens the trace log for appending, lines prefixed with date, time and
 // milliseconds, when the variable names a file (several instances may share
 // one); with no variable (or an empty one) the log stays closed, and a file
-// that cannot be written leaves it closed too.
-void open_log_on_request();
+// that cannot be written leaves it closed too. false when a file was named
+// but the log could not be opened on it.
+bool open_log_on_request();

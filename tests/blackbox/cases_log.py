@@ -45,6 +45,8 @@ def case_trace_log(s):
     # A file that cannot be written leaves the log closed and the tool working.
     unwritable = os.path.join(log_dir, "missing", "veldra.log")
     restart_with_log(s, unwritable)
+    # and says so under the verdict until the first press.
+    s.wait_for_detail("no log: cannot open the file", 5)
     s.press_test(remote["host"], remote["open"])
     s.wait_for_result(OK, 5)
     s.press_test(remote["host"], remote["refused"])

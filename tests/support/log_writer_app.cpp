@@ -6,8 +6,10 @@
 // SIGNALS_go, so that all writers start together, and writes COUNT lines
 // "TAG<i> end TAG". Ends with 0, or 1 when the log or a signal is missing (the
 // runtime ends a process whose app_main returns with 0, whatever it returns).
-#include "host/zerud32.h"
+#include "host/zerud32_app.h"
 #include "support/support.h"
+
+#include <windows.h>
 
 #include <cstdlib>
 #include <string>
