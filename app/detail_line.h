@@ -15,6 +15,9 @@
 // At the start, when VELDRA_LOG names a file that cannot be written.
 constexpr const char* DETAIL_NO_LOG = "no log: cannot open the file";
 
+// After Escape ended a press.
+constexpr const char* DETAIL_CANCELLED = "cancelled";
+
 // Room for the longest text, uncut (the clipboard gets it whole).
 constexpr std::size_t DETAIL_TEXT_SIZE = 128;
 // The line shows at most this many characters; a longer text is cut to

@@ -74,6 +74,7 @@ const char* verdict_word(int verdict)
     case VERDICT_OPEN: return "open";
     case VERDICT_CLOSED: return "closed";
     case VERDICT_BAD_ADDRESS: return "ip_illegal";
+    case VERDICT_CANCELLED: return "cancelled";
     default: return "port_illegal";
     }
 }

@@ -21,6 +21,8 @@ constexpr int VERDICT_OPEN = 0;         // ": OK (PORT OUVERT)"
 constexpr int VERDICT_CLOSED = 1;       // ": ERREUR (PORT FERME)"
 constexpr int VERDICT_BAD_ADDRESS = 2;  // ": ERREUR (IP illegale)"
 constexpr int VERDICT_BAD_PORT = 3;     // ": ERREUR (PORT illegal)"
+// Not a verdict: Escape ended the press before it had one.
+constexpr int VERDICT_CANCELLED = 4;
 
 // One press. A time of NOT_MEASURED is written "none": no connection was
 // tried.

@@ -55,28 +55,28 @@ void hand_back_wakes(int flags, int received)
         else
             post_to_self(WAKE_MOUSE);
     }
-    // A socket wake of a thread that owns no connection any more (its events
-    // came after the connection's verdict) can wake no one: put back, it
-    // would come round again in every later wait.
+    // A socket wake of a thread that awaits no socket news any more (its
+    // events came after the connection's verdict) can wake no one: put back,
+    // it would come round again in every later wait.
     if ((received & WAIT_SOCKET) && !(flags & WAIT_SOCKET) &&
-        thread_owns_socket_slot(GetCurrentThreadId()))
+        thread_awaits_socket_news(GetCurrentThreadId()))
         post_to_self(WAKE_SOCKET);
 }
 
 } // namespace
 
-void wait_for_input(int flags, int timeout_ms)
+int wait_for_input(int flags, int timeout_ms)
 {
     if (host_state.window == nullptr) {
         Sleep(0);
-        return;
+        return 0;
     }
     UINT_PTR timer = 0;
     if (flags & WAIT_TIMER) {
         timer = SetTimer(nullptr, 0, static_cast<UINT>(timeout_ms), nullptr);
         if (timer == 0) {
             Sleep(0);
-            return;
+            return 0;
         }
     }
     int received = 0;
@@ -89,7 +89,7 @@ void wait_for_input(int flags, int timeout_ms)
             if (timer != 0)
                 KillTimer(nullptr, timer);
             Sleep(0);
-            return;
+            return 0;
         }
         int flag = wake_flag(msg.message);
         if (flag != 0 && msg.hwnd == nullptr) {
@@ -107,4 +107,5 @@ void wait_for_input(int flags, int timeout_ms)
     if (timer != 0)
         KillTimer(nullptr, timer);
     hand_back_wakes(flags, received);
+    return received & flags;
 }

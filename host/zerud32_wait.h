@@ -24,8 +24,9 @@ constexpr int WAIT_TIMER = 0x4000;
 
 // Waits until a wake that flags ask for arrives or, with WAIT_TIMER,
 // timeout_ms pass; puts back the other wakes it took (a socket wake only while
-// the thread owns a connection).
-void wait_for_input(int flags, int timeout_ms);
+// the thread awaits socket news: it owns a connection or a lookup). Returns
+// the flags of what it was asked for and got (0 when there is no window yet).
+int wait_for_input(int flags, int timeout_ms);
 
 // The main window; null until the GUI thread has created it.
 HWND host_window();

@@ -83,3 +83,40 @@ int CS_check_address(const char* host, char* out);
 int CS_connect(const char* host, int port, int timeout_s);
 // 0, or -1 (logged) when the handle is not open.
 int CS_close(int handle);
+
+// A lookup on a thread of its own, so that the calling thread's loop goes
+// on reading input: it hears the answer as a socket wake (WAKE_SOCKET).
+// One lookup at a time in the process.
+struct host_lookup;
+// Starts looking the host up; null when no thread could be started (the
+// caller then looks it up at once with CS_host_addresses).
+host_lookup* CS_lookup_start(const char* host);
+// Once the lookup has ended: true, with its answer as CS_host_addresses
+// gives it (*result 0 or -1) and the lookup freed; false while it runs.
+bool CS_lookup_take(host_lookup* lookup, host_addresses* out, address_reason* reason,
+                    int* result);
+// Drops a running lookup: its answer, when it comes, is thrown away.
+void CS_lookup_cancel(host_lookup* lookup);
+
+// A race driven from the caller's own loop: started, then stepped after each
+// socket wake and whenever the wait it asked for has passed, until it is
+// over; then finished (the winner kept) or cancelled (every attempt closed).
+// Every field is the calling thread's.
+struct race_run {
+    race_state race;
+    host_addresses addresses;
+    int port;
+    // Each attempt's open handle, -1 for none.
+    int handles[RACE_ADDRESS_MAX];
+    uint32_t start_tick;
+};
+void CS_race_start(race_run* run, const host_addresses* addresses, int port, int32_t timeout_ms);
+// Starts the attempts that are due and looks at the running ones: the
+// milliseconds to wait for socket news before the next step, or -1 once the
+// race is over.
+int32_t CS_race_step(race_run* run);
+// After the race: the winner's handle (connected, events enabled) or -1;
+// every other attempt is closed, an attempt that the time-out ended logged.
+int CS_race_finish(race_run* run);
+// Ends the race at once: every running attempt is closed, cancelled.
+void CS_race_cancel(race_run* run);

@@ -39,3 +39,8 @@ int bind_socket(SOCKET sock, uint8_t family, const host_address* address, int po
 // slot_owner_threads, installed first if it does not exist yet; null when
 // there is no memory for it.
 std::atomic<uint32_t>* slot_owner_table();
+
+// The thread that awaits the answer of a lookup running on a thread of its
+// own (0 = none): written by that thread when it starts and drops the
+// lookup, read by any thread's wait.
+extern std::atomic<uint32_t> lookup_waiter_thread;

@@ -121,3 +121,9 @@ void race_ended(race_state& race, int attempt, int outcome, int32_t error, int32
     if (race.running == 0 && race.next >= race.count)
         race.over = true;
 }
+
+void race_cancel(race_state& race, int32_t now_ms)
+{
+    end_running(race, ATTEMPT_CANCELLED, now_ms);
+    race.over = true;
+}

@@ -93,3 +93,5 @@ void race_started(race_state& race, int attempt, int32_t now_ms);
 // The attempt ended with the outcome (ATTEMPT_OPEN or a failure) at now_ms.
 // A win ends the race and cancels every other running attempt.
 void race_ended(race_state& race, int attempt, int outcome, int32_t error, int32_t now_ms);
+// The race is given up at now_ms: every running attempt is cancelled.
+void race_cancel(race_state& race, int32_t now_ms);

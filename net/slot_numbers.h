@@ -5,8 +5,9 @@
 constexpr int TCP_SLOT_COUNT = 512;
 constexpr int TCP_FIRST_HANDLE = 24269;
 constexpr int TCP_LAST_HANDLE = TCP_FIRST_HANDLE + TCP_SLOT_COUNT - 1;
-// Message slots 0..15 (and those after the connections) are reserved.
+// Message slots 0..15 and the 16 after the connections' are reserved.
 constexpr int TCP_FIRST_MESSAGE_SLOT = 16;
+constexpr int TCP_RESERVED_MESSAGE_SLOTS_AFTER = 16;
 
 // The connection slot of a handle in 24269..24780, else -1 (no arithmetic on a
 // handle outside the range, so INT_MIN is safe).

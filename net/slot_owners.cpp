@@ -1,5 +1,6 @@
 // The table of threads that receive the socket events of each message slot,
-// installed on first use and never freed, and whether a thread is in it.
+// installed on first use and never freed, and whether a thread awaits socket
+// news: it is in the table or awaits a lookup.
 #include "net/net_host.h"
 #include "net/net_internal.h"
 #include "support/checked_lock.h"
@@ -37,8 +38,10 @@ std::atomic<uint32_t>* slot_owner_table()
     return owners;
 }
 
-bool thread_owns_socket_slot(uint32_t thread_id)
+bool thread_awaits_socket_news(uint32_t thread_id)
 {
+    if (lookup_waiter_thread.load() == thread_id)
+        return true;
     const std::atomic<uint32_t>* owners = slot_owner_threads.load();
     if (owners == nullptr)
         return false;

@@ -28,9 +28,16 @@ constexpr int RAW_DRAG = -30008;
 constexpr int RAW_RELEASE = -30009;
 constexpr int RAW_WHEEL = -30010;
 constexpr int RAW_RESIZED = -30011;
+// The time of get_event_timed has passed, or socket news came.
+constexpr int RAW_DEADLINE = -30012;
 
-// Waits for the next raw code: mouse changes before keys.
+// Waits for the next raw code: mouse changes before keys, and both before
+// RAW_DEADLINE while a deadline is set.
 int fetch_raw_event();
+// From now on the fetch also returns RAW_DEADLINE at the tick count
+// deadline_tick, or at once on socket news; until clear_fetch_deadline.
+void set_fetch_deadline(uint32_t deadline_tick);
+void clear_fetch_deadline();
 // Draws every pressed button released again, once the mouse buttons are up.
 void release_pressed_buttons();
 // The pointer position of the last report: for a press, where it went down.

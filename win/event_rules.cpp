@@ -33,6 +33,8 @@ event_action classify_event_code(int code)
         return event_action::edit_changed;
     case RAW_BUTTON_ENTER:
         return event_action::button_enter;
+    case RAW_DEADLINE:
+        return event_action::deadline;
     default:
         return event_action::ignore;
     }

@@ -19,6 +19,7 @@ enum class event_action {
     resized,
     edit_changed,
     button_enter,
+    deadline,
 };
 event_action classify_event_code(int code);
 

@@ -10,6 +10,8 @@
 #include "win/win.h"
 #include "win/win_internal.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 namespace {
@@ -108,6 +110,9 @@ bool dispatch(int code, win_event& event)
         return true;
     case event_action::button_enter:
         return button_event(*top_screen->focus, event);
+    case event_action::deadline:
+        event.kind = EVENT_DEADLINE;
+        return true;
     case event_action::ignore:
         return false;
     }
@@ -116,14 +121,31 @@ bool dispatch(int code, win_event& event)
 
 } // namespace
 
-void get_event(win_event* event)
+namespace {
+
+void next_event(win_event* event)
 {
     *event = {};
-    current_function = "get_event()";
     require_screen();
     show_main_window();
     flush_repaints();
     while (!dispatch(next_code(), *event)) {
     }
     STEP_STAMP_IF(event->kind == EVENT_BUTTON_PRESSED, press_event);
+}
+
+} // namespace
+
+void get_event(win_event* event)
+{
+    current_function = "get_event()";
+    next_event(event);
+}
+
+void get_event_timed(win_event* event, int32_t timeout_ms)
+{
+    current_function = "get_event_timed()";
+    set_fetch_deadline(GetTickCount() + static_cast<uint32_t>(timeout_ms > 0 ? timeout_ms : 0));
+    next_event(event);
+    clear_fetch_deadline();
 }

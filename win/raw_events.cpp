@@ -22,6 +22,9 @@ namespace {
 
 // App only.
 mouse_memory reported_mouse = {};
+// App only: get_event_timed's deadline on the tick count, while it waits.
+bool deadline_set = false;
+uint32_t deadline_tick = 0;
 
 int busy_return(int code)
 {
@@ -109,6 +112,27 @@ int fetch_raw_event()
             return busy_return(RAW_RESIZED);
         if (key_available())
             return busy_return(get_key());
-        wait_for_input(WAIT_KEY | WAIT_MOUSE, 0);
+        if (!deadline_set) {
+            wait_for_input(WAIT_KEY | WAIT_MOUSE, 0);
+            continue;
+        }
+        // The application goes on with its work in the background: the
+        // cursor keeps its normal shape.
+        int32_t left = static_cast<int32_t>(deadline_tick - GetTickCount());
+        if (left <= 0)
+            return RAW_DEADLINE;
+        if (wait_for_input(WAIT_KEY | WAIT_MOUSE | WAIT_SOCKET | WAIT_TIMER, left) & WAIT_SOCKET)
+            return RAW_DEADLINE;
     }
+}
+
+void set_fetch_deadline(uint32_t tick)
+{
+    deadline_set = true;
+    deadline_tick = tick;
+}
+
+void clear_fetch_deadline()
+{
+    deadline_set = false;
 }

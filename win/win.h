@@ -68,9 +68,15 @@ constexpr int32_t EVENT_WHEEL = 10;
 // value: the key code that moved the focus, 0 after a click.
 constexpr int32_t EVENT_FOCUS = 11;
 constexpr int32_t EVENT_RESIZED = 12;
+// The time given to get_event_timed has passed, or socket news came for the
+// calling thread (its connections or its lookup): nothing else is filled in.
+constexpr int32_t EVENT_DEADLINE = 13;
 
 // Waits for the next event of top_screen; shows the window the first time.
 void get_event(win_event* event);
+// get_event that also ends with EVENT_DEADLINE after timeout_ms, or sooner
+// on socket news; every input that waits comes first, and none is lost.
+void get_event_timed(win_event* event, int32_t timeout_ms);
 
 // Hands the changes made so far to the window to be painted, without
 // waiting for the paint: before a step that blocks the application thread.

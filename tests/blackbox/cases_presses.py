@@ -85,8 +85,8 @@ def sentinel_attempt(s, listener):
 def case_presses_during_an_attempt(s):
     """During an attempt that gets no answer: a click into the port field and
     keys that change the port, then a held click and an instant right click
-    on TEST. Once the attempt has timed out, the keys land in the port field
-    and each click is an attempt of its own to the new port (a new
+    on TEST. The keys land in the port field at once; once the attempt has
+    timed out, each click is an attempt of its own to the new port (a new
     connection, from a port of its own)."""
     log = with_log(s)
     silent, fillers = silent_listener()

@@ -35,19 +35,24 @@ def case_silent_peer(s):
     check(3.9 <= elapsed <= 5.5, f"the silent peer was reported after {elapsed:.1f} s")
     s.save_screenshot("result_timeout")
 
-    # Keys typed during an attempt wait in the queue and are applied after it.
+    # Keys typed during an attempt show at once; the attempt's verdict still
+    # comes at the time-out, and stays.
     s.click(BUTTON)
     start = time.monotonic()
-    time.sleep(0.5)
+    time.sleep(1)
     field = s.grab(ADDRESS_FIELD)
     s.keys("Tab")  # from the button to the address field
     s.type("9")
+    typed = time.monotonic()
     while s.grab(ADDRESS_FIELD) == field:
-        check(time.monotonic() - start < 8, "the key typed during the attempt was lost")
-        time.sleep(0.05)
+        check(time.monotonic() - typed < 0.3,
+              "the key typed during the attempt did not show within 0.3 s")
+        time.sleep(0.02)
+    s.wait_for_result(CLOSED, 5)
     elapsed = time.monotonic() - start
-    check(elapsed >= 3.9, f"the typed key was applied after {elapsed:.1f} s, during the attempt")
-    s.wait_for_result("", 2)
+    check(3.9 <= elapsed <= 4.6, f"the verdict came {elapsed:.1f} s after the press")
+    time.sleep(0.5)
+    check(s.shown_result() == CLOSED, "the verdict did not stay")
 
 
 def case_addresses(s):
