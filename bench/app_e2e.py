@@ -9,6 +9,9 @@ virtual desktop (run it through tools/bench.sh app_e2e):
   set a second later, beside a minimal Win32 window program, started
   alternately, with the median and the spread (10th to 90th percentile);
 - idle: CPU time and context switches of the tool while it waits for input;
+- key to repaint: from a key's press (XTEST) to the port field changed on the
+  screen, idle and during an attempt on a silent port, whose ratio has the
+  goal 1.2;
 - verdict over the links to the remote test host (about 20 ms and 200 ms
   round trip), open and refused port: the same press to painted result,
   beside the minimal window program started as "minimal_window HOST PORT",
@@ -27,7 +30,7 @@ painted result is seen through DAMAGE as soon as the X server has it
 polled.
 
 Usage: app_e2e.py --build BUILD_TREE [--presses N] [--starts N] [--remote-presses N]
-                  [--loopback-presses N] [--remote-only]
+                  [--loopback-presses N] [--keys N] [--remote-only]
 """
 import argparse
 import os
@@ -78,6 +81,42 @@ REMOTE_GOAL = 1.05
 # IPv6 first; the port whose IPv6 side is silent and IPv4 side open.
 DUAL_NAME = "remote-dual.veldra.test"
 RACE_GOAL_MS = 300
+
+
+KEY_GOAL = 1.2
+# Keys typed during one attempt, well inside its 4 s.
+KEYS_IN_AN_ATTEMPT_S = 3.0
+
+
+def key_latencies(display, session, keys, silent_port=None):
+    """Milliseconds from each key's press to the port field's change: a digit
+    typed at its end and erased in turn; with silent_port, only while an
+    attempt on that port runs (TEST pressed, then the field clicked)."""
+    latencies = []
+    while len(latencies) < keys:
+        if silent_port is not None:
+            session.set_field(blackbox_driver.PORT_FIELD, str(silent_port))
+            session.typed_port = str(silent_port)
+            session.click(blackbox_driver.BUTTON)
+        session.click(blackbox_driver.PORT_FIELD)
+        session.keys("End")
+        until = time.monotonic() + KEYS_IN_AN_ATTEMPT_S
+        while len(latencies) < keys and (silent_port is None or time.monotonic() < until):
+            for name in ("1", "BackSpace"):
+                sent, shown = x_display.timed_key(display, session.client, name,
+                                                  blackbox_driver.PORT_FIELD)
+                latencies.append((shown - sent) * 1000)
+        if silent_port is not None:
+            session.wait_for_result(blackbox_driver.CLOSED, 5)
+    return latencies
+
+
+def print_key_latencies(idle, busy):
+    i, b = statistics.median(idle), statistics.median(busy)
+    print(f"key to port field repainted, {len(idle)} and {len(busy)} keys (ms)")
+    print(f"  idle:                 median {i:6.2f}  p90 {percentile(idle, 0.9):6.2f}")
+    print(f"  during an attempt:    median {b:6.2f}  p90 {percentile(busy, 0.9):6.2f}"
+          f"   ratio {b / i:.3f}  goal <= {KEY_GOAL}: {'met' if b <= KEY_GOAL * i else 'MISSED'}")
 
 
 def start_minimal(args, host, port, same_calls=False):
@@ -249,6 +288,7 @@ def parse_arguments():
     parser.add_argument("--starts", type=int, default=41)
     parser.add_argument("--remote-presses", type=int, default=25)
     parser.add_argument("--loopback-presses", type=int, default=25)
+    parser.add_argument("--keys", type=int, default=60)
     parser.add_argument("--remote-only", action="store_true",
                         help="only the verdicts over the links to the remote test host")
     args = parser.parse_args()
@@ -283,10 +323,13 @@ def tool_figures(args, display):
         closed, closed_port = blackbox_driver.refusing_port()
         open_lat = press_latencies(display, session, "127.0.0.1", open_port, args.presses)
         closed_lat = press_latencies(display, session, "127.0.0.1", closed_port, args.presses)
+        silent, fillers = blackbox_driver.silent_listener()
+        keys = (key_latencies(display, session, args.keys),
+                key_latencies(display, session, args.keys, silent.getsockname()[1]))
         remote_rows = remote_verdicts(args, display, session)
     finally:
         session.stop()
-    return field_idle, button_idle, (open_lat, closed_lat), remote_rows
+    return field_idle, button_idle, (open_lat, closed_lat), keys, remote_rows
 
 
 def print_press_latencies(presses, open_lat, closed_lat, floor_open, floor_closed):
@@ -345,12 +388,13 @@ def main():
         args.probe, ((args.minimal, "minimal window"), (args.exe, blackbox_driver.CAPTION)),
         args.starts)
     minimal_idle = minimal_idle_usage(args)
-    field_idle, button_idle, (open_lat, closed_lat), remote_rows = tool_figures(args, display)
+    field_idle, button_idle, (open_lat, closed_lat), keys, remote_rows = tool_figures(args, display)
     floor_open, floor_closed = bare_connect_floor(args.build)
 
     print_press_latencies(args.presses, open_lat, closed_lat, floor_open, floor_closed)
     print_startups(args.starts, tool_startups, minimal_startups)
     print_idle(field_idle, button_idle, minimal_idle)
+    print_key_latencies(*keys)
     print_remote_verdicts(*remote_rows)
 
 

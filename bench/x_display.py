@@ -37,6 +37,10 @@ _xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_
 _xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                        ctypes.c_ulong]
 _xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+_x11.XStringToKeysym.restype = ctypes.c_ulong
+_x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+_x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+_x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _xdamage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
                                            ctypes.POINTER(ctypes.c_int)]
 _xdamage.XDamageCreate.restype = ctypes.c_ulong
@@ -109,6 +113,17 @@ class XDisplay:
         _x11.XFlush(self.dpy)
         return now()
 
+    def key(self, name):
+        """Presses and releases the key of the keysym name ("1",
+        "BackSpace"); returns when the press is sent."""
+        code = _x11.XKeysymToKeycode(self.dpy, _x11.XStringToKeysym(name.encode()))
+        _xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+        _x11.XFlush(self.dpy)
+        sent = now()
+        _xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
+        _x11.XFlush(self.dpy)
+        return sent
+
     def pixels(self, rect):
         """The screen's bytes in the rectangle (screen coordinates)."""
         x, y, w, h = rect
@@ -164,4 +179,17 @@ def timed_press(display, client, click, watched):
     shown = display.wait_for_change(screen_rect, before, VERDICT_LIMIT_S)
     if shown is None:
         raise SystemExit("the watched rectangle did not change after the release")
+    return sent, shown
+
+
+def timed_key(display, client, name, watched):
+    """The times at which the key's press was sent and the watched
+    rectangle (client coordinates) first showed other pixels."""
+    screen_rect = (client[0] + watched[0], client[1] + watched[1], watched[2], watched[3])
+    display.drain()
+    before = display.pixels(screen_rect)
+    sent = display.key(name)
+    shown = display.wait_for_change(screen_rect, before, VERDICT_LIMIT_S)
+    if shown is None:
+        raise SystemExit("the watched rectangle did not change after the key")
     return sent, shown
