@@ -1,16 +1,18 @@
-// Fuzz target: argument scanning of a command-line text. The count without
+// Fuzz target: argument splitting of a command-line text. The count without
 // an array equals the count with one; entries 1 onward are all filled, entry
 // 0 and everything past the count are left alone; the values equal those of
-// a tokenizer of its own (blanks are space and tab; a double quote runs to
-// the next one or the end and the character after a closing quote starts a
-// new token; no escapes). The text lies in an allocation of exactly its
-// length and NUL, so that a read past it is reported.
+// a reading of the rules of its own, one character at a time: blanks (space,
+// tab) outside quotes end an argument; a run of backslashes is held until
+// what follows it is known: before a double quote 2n of them give n and the
+// quote toggles quoting (or, inside quotes and before another quote, gives
+// one), 2n+1 give n and a literal quote; before anything else they are
+// literal. The text lies in an allocation of exactly its length and NUL, so
+// that a read past it is reported.
 #include "fuzz/fuzz_check.h"
 #include "host/command_line.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,33 +20,48 @@
 
 namespace {
 
-std::vector<std::string> reference_tokens(const std::string& text)
+std::vector<std::string> reference_arguments(const std::string& text)
 {
-    std::vector<std::string> tokens;
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    for (;;) {
-        while (i < n && (text[i] == ' ' || text[i] == '\t'))
-            ++i;
-        if (i == n)
-            return tokens;
-        if (text[i] == '"') {
-            std::size_t close = text.find('"', i + 1);
-            if (close == std::string::npos) {
-                tokens.push_back(text.substr(i + 1));
-                i = n;
+    std::vector<std::string> arguments;
+    std::string current;
+    bool started = false;
+    bool quoted = false;
+    std::size_t held = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\') {
+            ++held;
+            started = true;
+        } else if (c == '"') {
+            current.append(held / 2, '\\');
+            if (held % 2 == 1) {
+                current += '"';
+            } else if (quoted && i + 1 < text.size() && text[i + 1] == '"') {
+                current += '"';
+                ++i;
             } else {
-                tokens.push_back(text.substr(i + 1, close - i - 1));
-                i = close + 1;
+                quoted = !quoted;
             }
+            held = 0;
+            started = true;
         } else {
-            std::size_t end = text.find_first_of(" \t", i);
-            if (end == std::string::npos)
-                end = n;
-            tokens.push_back(text.substr(i, end - i));
-            i = end;
+            current.append(held, '\\');
+            held = 0;
+            if (!quoted && (c == ' ' || c == '\t')) {
+                if (started)
+                    arguments.push_back(current);
+                current.clear();
+                started = false;
+            } else {
+                current += c;
+                started = true;
+            }
         }
     }
+    current.append(held, '\\');
+    if (started)
+        arguments.push_back(current);
+    return arguments;
 }
 
 char SENTINEL[] = "untouched";
@@ -58,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
     std::memcpy(copy, text.c_str(), text.size() + 1);
 
-    std::vector<std::string> expected = reference_tokens(text);
+    std::vector<std::string> expected = reference_arguments(text);
     int count = scan_arguments(copy, nullptr);
     REQUIRE(count == static_cast<int>(expected.size()) + 1);
 

@@ -1,21 +1,53 @@
-// Argument scanning for the host's argc/argv.
+// Argument splitting for the host's argc/argv, by the rules in command_line.h.
 #include "host/command_line.h"
 
+#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-char* copy_token(const char* start, std::size_t length)
+// Reads the argument that starts at p (neither a blank nor the end) and
+// returns where it ends; its value goes to out when out is not null, and its
+// length to length either way. A value is never longer than its text, so the
+// length measured first is the room that the copy needs.
+const char* read_argument(const char* p, char* out, std::size_t& length)
 {
-    char* copy = static_cast<char*>(std::malloc(length + 1));
-    if (copy != nullptr) {
-        std::memcpy(copy, start, length);
-        copy[length] = '\0';
+    length = 0;
+    auto put = [&](char c) {
+        if (out != nullptr)
+            out[length] = c;
+        ++length;
+    };
+    bool quoted = false;
+    for (;;) {
+        std::size_t backslashes = 0;
+        while (*p == '\\') {
+            ++backslashes;
+            ++p;
+        }
+        if (*p != '"') {
+            for (std::size_t i = 0; i < backslashes; ++i)
+                put('\\');
+            if (*p == '\0' || (!quoted && is_blank(*p)))
+                return p;
+            put(*p++);
+            continue;
+        }
+        for (std::size_t i = 0; i < backslashes / 2; ++i)
+            put('\\');
+        if (backslashes % 2 == 1) {
+            put('"');
+            ++p;
+        } else if (quoted && p[1] == '"') {
+            put('"');
+            p += 2;
+        } else {
+            quoted = !quoted;
+            ++p;
+        }
     }
-    return copy;
 }
 
 } // namespace
@@ -29,24 +61,17 @@ int scan_arguments(const char* text, char** array)
             ++p;
         if (*p == '\0')
             return count;
-        const char* value;
-        std::size_t length;
-        if (*p == '"') {
-            value = ++p;
-            while (*p != '\0' && *p != '"')
-                ++p;
-            length = static_cast<std::size_t>(p - value);
-            // The character after a closing quote starts the next token.
-            if (*p == '"')
-                ++p;
-        } else {
-            value = p;
-            while (*p != '\0' && !is_blank(*p))
-                ++p;
-            length = static_cast<std::size_t>(p - value);
+        std::size_t length = 0;
+        const char* end = read_argument(p, nullptr, length);
+        if (array != nullptr) {
+            char* copy = static_cast<char*>(std::malloc(length + 1));
+            if (copy != nullptr) {
+                read_argument(p, copy, length);
+                copy[length] = '\0';
+            }
+            array[count] = copy;
         }
-        if (array != nullptr)
-            array[count] = copy_token(value, length);
+        p = end;
         ++count;
     }
 }

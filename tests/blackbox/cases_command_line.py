@@ -1,13 +1,17 @@
-"""The command line: veldra.exe HOST [PORT] fills the fields with the focus on
-TEST; too many or too long arguments are refused in a box before the form
-opens as always; /?, -h and --help show the usage and end the tool."""
+"""The command line: veldra.exe [OPTIONS] HOST [PORT] fills the fields with the
+focus on TEST, HOST:PORT and [IPV6]:PORT fill both; the arguments are split
+by the Windows rules; a wrong command line (too many or too long arguments,
+an unknown option, a bad time-out) is refused in a box that says what was
+wrong before the form opens as always; /?, -h and --help show the usage and
+end the tool."""
 import time
 
 import wine_start
-from blackbox_driver import (ADDRESS_FIELD, BAD_IP, BUTTON, CAPTION, OK, check, needs,
-                             open_listener, probe)
+from blackbox_driver import (ADDRESS_FIELD, BAD_IP, BUTTON, CAPTION, OK, PORT_FIELD, check,
+                             needs, open_listener, probe)
 
-USAGE_START = "Usage: veldra.exe [HOST [PORT]]"
+USAGE_START = ("Usage: veldra.exe [-w SECONDS | --timeout SECONDS] [--watch | --once]"
+               " [HOST [PORT]]")
 
 
 def wait_for_box(s, timeout=20):
@@ -62,6 +66,42 @@ def case_host_and_port(s):
     default_port.close()
 
 
+def field_copy(s, rect):
+    """A field's whole text, as Ctrl+C in it puts it on the clipboard."""
+    s.click(rect)
+    s.keys("ctrl+c")
+    time.sleep(0.3)
+    return s.clipboard()
+
+
+def case_command_line_quoting(s):
+    # Wine writes each argument into the command line as the Windows rules
+    # read it back: a blank inside quotes, a quote as \", backslashes before
+    # a quote doubled. Each field gets its argument whole.
+    for host, port in (('a "b\\" c\\', "8 0"), ("x\\\\y", '"')):
+        restart_with(s, [host, port])
+        check(field_copy(s, ADDRESS_FIELD) == host,
+              f"the address field holds {s.clipboard()!r}, not {host!r}")
+        check(field_copy(s, PORT_FIELD) == port,
+              f"the port field holds {s.clipboard()!r}, not {port!r}")
+
+
+def case_command_line_host_and_port(s):
+    # HOST:PORT and [IPV6]:PORT as pasted: both fields from one argument.
+    listener = open_listener()
+    port = listener.getsockname()[1]
+    listener6 = open_listener(port, "::1")
+    for argument, host in ((f"127.0.0.1:{port}", "127.0.0.1"), (f"[::1]:{port}", "::1")):
+        restart_with(s, [argument])
+        s.keys("Return")
+        s.wait_for_result(OK, 5)
+        check(field_copy(s, ADDRESS_FIELD) == host,
+              f"{argument}: the address field holds {s.clipboard()!r}")
+        check(field_copy(s, PORT_FIELD) == str(port),
+              f"{argument}: the port field holds {s.clipboard()!r}")
+    del listener6
+
+
 def refused_then_defaults(s, arguments, problem, default_port):
     seen = {}
 
@@ -92,7 +132,11 @@ def case_command_line_refused(s):
     refused_then_defaults(s, ["127.0.0.1", "8" * 65],
                           "The port given is longer than 64 characters.", default_port)
     refused_then_defaults(s, ["127.0.0.1", "80", "x"],
-                          "Too many arguments: give at most a host and a port.", default_port)
+                          "Too many arguments: at most HOST and PORT.", default_port)
+    refused_then_defaults(s, ["--tiemout", "2", "127.0.0.1"],
+                          "Unknown option: the options are below.", default_port)
+    refused_then_defaults(s, ["-w", "0,5", "127.0.0.1"],
+                          "SECONDS must be 0.1 to 60, like 0.25 or 10.", default_port)
 
 
 def case_command_line_help(s):
