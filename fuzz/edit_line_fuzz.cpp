@@ -2,19 +2,21 @@
 // sequence, against a small model of the line on std::string and the
 // invariants every key keeps: length within capacity, cursor in
 // 0..capacity, no trailing blank after typing or deleting, the change flag
-// set exactly when the key changed the content (paste: always), and scroll
-// keeping the cursor in view.
+// set exactly when the key changed the content (a paste: always, unless the
+// clipboard's line was refused), and scroll keeping the cursor in view.
 //
 // Input: byte 0 chooses the capacity, byte 1 the visible width; then one key
 // per byte. Bytes 32..255 type that character; bytes 0..31 pick an editing
 // key, a key the field does not handle, a paste (a length byte and the
-// clipboard text follow), a click (an x byte follows) or a content set as
-// edit_put does it (a length byte and the text follow).
+// clipboard text follow, a UTF-16 unit per byte: below 0x80 that character,
+// above it one of PASTE_UNITS), a click (an x byte follows) or a content set
+// as edit_put does it (a length byte and the text follow).
 #include "fuzz/fuzz_check.h"
 #include "host/key_codes.h"
 #include "win/edit_line_ops.h"
 #include "win/model.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -140,18 +142,51 @@ void model_word_right(model_line& m)
         m.cursor = i;
 }
 
-void model_paste(model_line& m, const std::string& clipboard)
+// The clipboard's units above ASCII: held ones (e acute, u umlaut), C1
+// controls, and ones that the fuzzing code page lacks (Omega, the euro, a
+// no-break space, a surrogate pair's halves, a box line).
+constexpr char16_t PASTE_UNITS[16] = {0x00E9, 0x00FC, 0x0085, 0x0080, 0x009F, 0x03A9,
+                                      0x20AC, 0x00A0, 0xD83D, 0xDE00, 0x2550, 0x00E9,
+                                      0x00FC, 0x0090, 0x00E9, 0x03A9};
+
+// The code page of the fuzzing: ASCII as itself, e acute 0x82, u umlaut 0x81.
+int fuzz_char(char16_t unit)
 {
-    // The clipboard is read into capacity + 1 bytes, then cut to the room.
-    std::string text = clipboard.substr(0, clipboard.find('\0'));
-    if (static_cast<int>(text.size()) > m.capacity)
-        text.resize(static_cast<std::size_t>(m.capacity));
+    if (unit < 0x80)
+        return unit;
+    if (unit == 0x00E9)
+        return 0x82;
+    return unit == 0x00FC ? 0x81 : -1;
+}
+
+bool model_control(char16_t u)
+{
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+// The clipboard's line as the paste rules describe it, or false when it is
+// refused.
+bool model_paste_line(std::u16string clipboard, int capacity, std::string& line)
+{
+    clipboard = clipboard.substr(0, clipboard.find_first_of(std::u16string(u"\r\n\0", 3)));
+    std::replace(clipboard.begin(), clipboard.end(), u'\t', u' ');
+    clipboard.erase(std::remove_if(clipboard.begin(), clipboard.end(), model_control),
+                    clipboard.end());
+    if (static_cast<int>(clipboard.size()) > capacity)
+        clipboard.resize(static_cast<std::size_t>(capacity));
+    line.clear();
+    if (std::any_of(clipboard.begin(), clipboard.end(), [](char16_t u) { return fuzz_char(u) < 0; }))
+        return false;
+    for (char16_t u : clipboard)
+        line.push_back(static_cast<char>(fuzz_char(u)));
+    return true;
+}
+
+void model_paste(model_line& m, std::string text)
+{
     std::size_t room = static_cast<std::size_t>(m.capacity) - m.text.size();
     if (text.size() > room)
         text.resize(room);
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) == 127)
-            c = '?';
     if (m.cursor > static_cast<int>(m.text.size()))
         m.cursor = static_cast<int>(m.text.size());
     m.text.insert(static_cast<std::size_t>(m.cursor), text);
@@ -305,18 +340,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             m.cursor = column;
         } else if (code == PICK_PASTE) {
             std::size_t n = in.next() * 3u;
-            std::string clipboard;
-            for (std::size_t i = 0; i < n && !in.done(); ++i)
-                clipboard.push_back(static_cast<char>(in.next()));
-            // The clipboard hands over at most capacity characters and a NUL.
-            std::vector<char> text(static_cast<std::size_t>(capacity) + 1, '\0');
-            std::memcpy(text.data(), clipboard.data(),
-                        clipboard.size() < static_cast<std::size_t>(capacity)
-                            ? clipboard.size()
-                            : static_cast<std::size_t>(capacity));
+            std::u16string clipboard;
+            for (std::size_t i = 0; i < n && !in.done(); ++i) {
+                uint8_t unit = in.next();
+                clipboard.push_back(unit < 0x80 ? unit : PASTE_UNITS[unit % 16]);
+            }
+            // The field reads at most capacity characters and a NUL; the
+            // clipboard's block need not end in a NUL.
+            std::vector<char> text(static_cast<std::size_t>(capacity) + 1, '#');
             REQUIRE(classify_edit_key(KEY_CTRL_V) == edit_key_effect::paste);
-            edit_paste(line, text.data());
-            model_paste(m, clipboard);
+            bool taken = paste_line(clipboard.data(), clipboard.size(), text.data(),
+                                    capacity + 1, fuzz_char);
+            std::string expected;
+            REQUIRE(taken == model_paste_line(clipboard, capacity, expected));
+            REQUIRE(std::string(text.data()) == expected);
+            // A refused line changes nothing.
+            if (taken) {
+                edit_paste(line, text.data());
+                model_paste(m, expected);
+            }
         } else {
             edit_key_effect effect = classify_edit_key(code);
             bool handled = (code >= 32 && code <= 255) || code == KEY_LEFT || code == KEY_RIGHT ||

@@ -2,6 +2,13 @@
 // state, wheel notches, forwarding of socket events to the threads that own
 // the socket-message slots, and dispatch of everything else to the window
 // procedure.
+//
+// The loop takes its messages in their Unicode form, so that a typed
+// character arrives as the UTF-16 character it is: taken in the ANSI form, a
+// character outside the ANSI code page has already become a look-alike or
+// '?' (Omega arrives as 'O'). The window procedure is an ANSI one; the
+// system converts what is dispatched to it.
+#include "host/field_chars.h"
 #include "host/host_state.h"
 #include "host/key_translation.h"
 
@@ -68,13 +75,14 @@ bool handle_key_up(WPARAM virtual_key)
     return swallow;
 }
 
+// A character that the fields cannot hold exactly gives no code: it is
+// ignored as a key typed into a full field is.
 void handle_char(WPARAM character)
 {
     STEP_STAMP(key_message_seen);
-    char ansi = static_cast<char>(character & 0xFF);
-    char oem = 0;
-    CharToOemBuffA(&ansi, &oem, 1);
-    post_key(static_cast<unsigned char>(oem));
+    int code = field_char(static_cast<char16_t>(character & 0xFFFF));
+    if (code >= 0)
+        post_key(code);
 }
 
 // A button going down while the other was up starts a press; the second
@@ -207,7 +215,7 @@ int gui_message_loop()
     alt_combination_posted = false;
     for (;;) {
         MSG msg;
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == -1)
             return 0;
         if (got == 0)
@@ -215,6 +223,6 @@ int gui_message_loop()
         if (handle_message(msg))
             continue;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
 }

@@ -1,6 +1,14 @@
-// The whole content of an edit field to and from the system clipboard, as
-// NUL-terminated text of one clipboard format. The clipboard is opened
-// without an owner window and closed again before each call returns.
+// The whole content of an edit field to and from the system clipboard. A
+// field's content goes out as NUL-terminated text of one clipboard format;
+// what comes in is the clipboard's Unicode text, made into the field's line
+// (paste_line). The clipboard is opened without an owner window and closed
+// again before each call returns.
+//
+// Only the Unicode text is read: the system makes it from the 8-bit formats
+// when a program put only those (measured under Wine for CF_OEMTEXT and
+// CF_TEXT), so that reading an 8-bit format as well would never be reached.
+#include "host/field_chars.h"
+#include "win/edit_line_ops.h"
 #include "win/event_internal.h"
 #include "win/model.h"
 #include "win/win.h"
@@ -38,32 +46,23 @@ int clipboard_put_text(const char* text, unsigned int format)
     return CloseClipboard() ? 0 : -1;
 }
 
-int clipboard_get_text(char* buffer, int32_t size, unsigned int format)
+int clipboard_get_line(char* buffer, int32_t size)
 {
     if (size < 1)
         return -1;
     if (!OpenClipboard(nullptr))
         return -1;
-    HANDLE data = GetClipboardData(format);
-    const char* text = data != nullptr ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const auto* text = data != nullptr ? static_cast<const char16_t*>(GlobalLock(data)) : nullptr;
     if (text == nullptr) {
         CloseClipboard();
         return -1;
     }
     // Another program's data need not hold a NUL: nothing past its block is
     // read.
-    std::size_t limit = GlobalSize(data);
-    std::size_t room = static_cast<std::size_t>(size) - 1;
-    if (limit > room)
-        limit = room;
-    std::size_t n = 0;
-    while (n < limit && text[n] != '\0') {
-        buffer[n] = text[n];
-        ++n;
-    }
-    buffer[n] = '\0';
+    bool taken = paste_line(text, GlobalSize(data) / sizeof(char16_t), buffer, size, field_char);
     GlobalUnlock(data);
-    return CloseClipboard() ? 0 : -1;
+    return CloseClipboard() && taken ? 0 : -1;
 }
 
 void clipboard_put(const char* text)

@@ -107,14 +107,15 @@ void copy_to_clipboard(const edit_line& line)
     std::free(text);
 }
 
-// At most capacity characters of the clipboard's CF_OEMTEXT, or null when
-// there is none (or no memory). The caller frees it.
+// At most capacity characters of the clipboard's line, or null when there
+// is none, the field cannot hold it, or there is no memory: the paste then
+// changes nothing. The caller frees it.
 char* read_clipboard(const edit_line& line)
 {
     auto* text = static_cast<char*>(std::malloc(static_cast<std::size_t>(line.capacity) + 1));
     if (text == nullptr)
         return nullptr;
-    if (clipboard_get_text(text, line.capacity + 1, CF_OEMTEXT) != 0) {
+    if (clipboard_get_line(text, line.capacity + 1) != 0) {
         std::free(text);
         return nullptr;
     }

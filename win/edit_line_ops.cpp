@@ -21,11 +21,6 @@ void cursor_right(edit_line& line)
         ++line.cursor;
 }
 
-bool is_control(unsigned char c)
-{
-    return c < 32 || c == 127;
-}
-
 void edit_type_char(edit_line& line, unsigned char ch)
 {
     if (line.cursor >= line.capacity)
@@ -211,8 +206,7 @@ void edit_paste(edit_line& line, const char* text)
         line.cursor = line.length;
     char* at = line.buffer + line.cursor;
     std::memmove(at + n, at, static_cast<std::size_t>(line.length - line.cursor));
-    for (int32_t i = 0; i < n; ++i)
-        at[i] = is_control(static_cast<unsigned char>(text[i])) ? '?' : text[i];
+    std::memcpy(at, text, static_cast<std::size_t>(n));
     line.length += n;
     line.changed = 1;
 }

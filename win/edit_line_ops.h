@@ -6,13 +6,15 @@
 //
 // Reading guide: classify_edit_key tells what a key code means for a field;
 // apply_edit_key carries out every handled key except copy and paste, for
-// which the caller fetches or stores the clipboard text (edit_paste applies
-// a pasted text). The cursor may stand right of the content, on virtual
-// blanks; typing and deleting never keep trailing blanks.
+// which the caller fetches or stores the clipboard text (paste_line makes
+// the clipboard's text into the field's, edit_paste applies it). The cursor
+// may stand right of the content, on virtual blanks; typing and deleting
+// never keep trailing blanks.
 #pragma once
 
 #include "win/model.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The field's text starts this many pixels right of its left edge.
@@ -30,9 +32,45 @@ edit_key_effect classify_edit_key(int code);
 // content changed.
 void apply_edit_key(edit_line& line, int code);
 
-// Inserts as much of the NUL-terminated text as the free room takes, at the
-// cursor (or the end of the content); control characters become '?'. Sets
-// changed even when nothing fits.
+// What a field takes of a pasted UTF-16 text, which ends at its first NUL or
+// after count units: the text up to its first line end (CR or LF), so that a
+// line copied with its end pastes as the line; a tab as a blank; the other
+// control characters (below U+0020, U+007F to U+009F) left out; every other
+// character as char_of(unit) gives it (field_char in the program): an OEM
+// byte, or -1 when the fields cannot hold it exactly. At most size - 1
+// characters (size >= 1) and a NUL go into out; the text after them is not
+// looked at.
+//
+// Returns false, with out empty, when one of those characters cannot be
+// held: the paste is refused whole, since an address with a character left
+// out names another host as surely as one with a look-alike.
+template <typename unit_to_char>
+bool paste_line(const char16_t* text, std::size_t count, char* out, int32_t size,
+                unit_to_char char_of)
+{
+    int32_t n = 0;
+    for (std::size_t i = 0; i < count && n < size - 1; ++i) {
+        char16_t unit = text[i];
+        if (unit == u'\0' || unit == u'\r' || unit == u'\n')
+            break;
+        if (unit == u'\t')
+            unit = u' ';
+        else if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F))
+            continue;
+        int c = char_of(unit);
+        if (c < 0) {
+            out[0] = '\0';
+            return false;
+        }
+        out[n++] = static_cast<char>(c);
+    }
+    out[n] = '\0';
+    return true;
+}
+
+// Inserts as much of the NUL-terminated text (a paste_line) as the free room
+// takes, at the cursor (or the end of the content). Sets changed even when
+// nothing fits.
 void edit_paste(edit_line& line, const char* text);
 
 // The content followed by blanks: capacity bytes into displayed.

@@ -60,8 +60,10 @@ void request_caret_repaint(const win_object& field);
 
 // format: a clipboard format, CF_OEMTEXT for the fields. 0 or -1.
 int clipboard_put_text(const char* text, unsigned int format);
-// At most size - 1 characters, always NUL-terminated. 0 or -1.
-int clipboard_get_text(char* buffer, int32_t size, unsigned int format);
+// The clipboard's text as a field takes it (paste_line): at most size - 1
+// OEM characters, always NUL-terminated. 0, or -1 when there is none or the
+// field cannot hold it.
+int clipboard_get_line(char* buffer, int32_t size);
 
 // Enter on a button becomes RAW_BUTTON_ENTER; every other code is handed back.
 int button_key_handler(win_object& button);

@@ -1,8 +1,10 @@
-"""Keys and clicks: editing, pressing TEST, instant clicks, closing the window."""
+"""Keys and clicks: editing, pressing TEST, instant clicks, closing the window;
+characters that the fields cannot hold, and the line that a paste takes."""
 import time
 
-from blackbox_driver import (ADDRESS_FIELD, BAD_IP, BUTTON, CLOSED, OK, PORT_FIELD, check,
-                             open_listener, refusing_port, silent_listener)
+from blackbox_driver import (ADDRESS_FIELD, BAD_IP, BUTTON, CLOSED, OK, PORT_FIELD,
+                             address_after_typing, check, clear_field, open_listener, probe,
+                             refusing_port, runs_on, silent_listener)
 
 
 def case_editing_and_pressing(s):
@@ -62,3 +64,53 @@ def case_close_during_attempt(s):
     s.keys("alt+F4")
     check(s.exit_code(5) == 0, "closing during an attempt must end the tool with exit code 0")
     check(time.monotonic() - start < 2, "closing during an attempt must end the tool at once")
+
+
+@runs_on("virtual", "openbox")
+def case_typed_character_without_exact_form(s):
+    """Omega is in the fields' OEM code page but is drawn as "O" in the ANSI
+    one: typed, it is refused, never taken as a look-alike. xdotool types e
+    acute and Omega alike through a key that it maps for them, so the e acute
+    that reaches the field shows that the Omega was typed too; a plain letter
+    comes first, since under Wine the first such key typed into a fresh
+    window can be lost."""
+    clear_field(s, ADDRESS_FIELD)
+    expected = address_after_typing(s, "a\u00e9x")
+    clear_field(s, ADDRESS_FIELD)
+    check(address_after_typing(s, "a\u00e9\u03a9x") == expected,
+          "typing a, e acute, Omega, x did not leave a, e acute, x")
+
+
+def set_clipboard(s, text):
+    """Puts Unicode text on the Windows clipboard from another Wine program;
+    \\n, \\r, \\t and \\uXXXX in text are escapes for the probe."""
+    code, out = probe(s.args, "setclipboard", text)
+    check(code == 0, f"the probe could not set the clipboard: {out!r}")
+
+
+@runs_on("virtual", "openbox")
+def case_pasted_line(s):
+    """A line copied with its end pastes as the line, which then tests that
+    address; a text holding a character that the fields cannot hold is not
+    pasted and leaves the field and the verdict as they were."""
+    listener = open_listener()
+    clear_field(s, ADDRESS_FIELD)
+    typed = address_after_typing(s, "127.0.0.1")
+    clear_field(s, ADDRESS_FIELD)
+    set_clipboard(s, "127.0.0.1\\n")
+    s.keys("ctrl+v")
+    s.move_focus(PORT_FIELD, "Tab")
+    check(s.grab(ADDRESS_FIELD) == typed, "the pasted line does not show as the typed address")
+    s.empty_field(PORT_FIELD)
+    s.type_into(PORT_FIELD, str(listener.getsockname()[1]))
+    s.move_focus(BUTTON, "Tab")
+    s.click(BUTTON)
+    s.wait_for_result(OK, 5)
+    # Into the field with the address, at its end: Omega and x are refused
+    # whole, so the field still holds the address and the verdict stays.
+    set_clipboard(s, "\\u03a9x")
+    s.click(ADDRESS_FIELD, dx=ADDRESS_FIELD[2] - 3)
+    s.keys("ctrl+v")
+    s.move_focus(PORT_FIELD, "Tab")
+    check(s.grab(ADDRESS_FIELD) == typed, "a refused paste changed the address field")
+    check(s.shown_result() == OK, "a refused paste cleared the verdict")

@@ -25,6 +25,10 @@
 //                                 top-level window of the desktop
 //   probe clipboard               prints the clipboard's text and a newline
 //                                 (exit 1 when it holds none)
+//   probe setclipboard TEXT       puts TEXT on the clipboard as Unicode text,
+//                                 as another program would; \n, \r, \t,
+//                                 \uXXXX and a doubled backslash in it stand
+//                                 for those characters
 #include <windows.h>
 
 #include <psapi.h>
@@ -275,6 +279,55 @@ int print_clipboard()
     return text != nullptr ? 0 : 1;
 }
 
+// TEXT with its escapes as UTF-16; an escape it does not know is kept as
+// it stands.
+std::wstring unescape(const char* text)
+{
+    std::wstring out;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p != '\\' || p[1] == '\0') {
+            out.push_back(static_cast<unsigned char>(*p));
+            continue;
+        }
+        char kind = *++p;
+        if (kind == 'n') {
+            out.push_back(L'\n');
+        } else if (kind == 'r') {
+            out.push_back(L'\r');
+        } else if (kind == 't') {
+            out.push_back(L'\t');
+        } else if (kind == 'u' && std::strlen(p + 1) >= 4) {
+            out.push_back(static_cast<wchar_t>(std::strtoul(std::string(p + 1, 4).c_str(),
+                                                            nullptr, 16)));
+            p += 4;
+        } else {
+            out.push_back(static_cast<unsigned char>(kind));
+        }
+    }
+    return out;
+}
+
+int set_clipboard(const char* text)
+{
+    std::wstring wide = unescape(text);
+    std::size_t size = (wide.size() + 1) * sizeof(wchar_t);
+    if (!OpenClipboard(nullptr))
+        return 1;
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    void* locked = memory != nullptr ? GlobalLock(memory) : nullptr;
+    bool set = false;
+    if (locked != nullptr) {
+        std::memcpy(locked, wide.c_str(), size);
+        GlobalUnlock(memory);
+        set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+        if (!set)
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+    return set ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -296,7 +349,10 @@ int main(int argc, char** argv)
         return EnumWindows(print_visible_window, 0) ? 0 : 1;
     if (argc == 2 && std::strcmp(argv[1], "clipboard") == 0)
         return print_clipboard();
+    if (argc == 3 && std::strcmp(argv[1], "setclipboard") == 0)
+        return set_clipboard(argv[2]);
     std::fprintf(stderr, "usage: probe rect|cover|box CAPTION | render TEXT W H OUT.bmp |"
-                         " launch EXE CAPTION | waitchange CAPTION X Y W H | windows | clipboard\n");
+                         " launch EXE CAPTION | waitchange CAPTION X Y W H | windows |"
+                         " clipboard | setclipboard TEXT\n");
     return 2;
 }

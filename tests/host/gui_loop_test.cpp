@@ -68,6 +68,28 @@ TEST(GuiLoop, CharactersAreConvertedToOem)
     EXPECT_EQ(codes_before_marker(), (codes{'a', 3, 130}));
 }
 
+// A typed character as the system's keyboard translation posts it: in its
+// UTF-16 form, whatever the window's code page.
+void post_typed(wchar_t unit)
+{
+    ASSERT_TRUE(PostMessageW(host_window(), WM_CHAR, unit, 1));
+}
+
+TEST(GuiLoop, CharactersTheFieldsCannotHoldExactlyGiveNoCode)
+{
+    ASSERT_EQ(GetACP(), 1252u);
+    ASSERT_EQ(GetOEMCP(), 437u);
+    // Taken: e acute, pound and sharp s are in both code pages (130, 156 and
+    // 225 in OEM 437). Refused: Omega, alpha and a double box line are in OEM
+    // 437 only (the ANSI form draws "O", "a" and "-"), the euro is in ANSI
+    // 1252 only, and an emoji's surrogate pair is in neither.
+    const wchar_t units[] = {L'x', 0x03A9, 0x00E9, 0x20AC, 0x00A3, 0x03B1,
+                             0x2550, 0x00DF, 0xD83D, 0xDE00, L'y'};
+    for (wchar_t unit : units)
+        post_typed(unit);
+    EXPECT_EQ(codes_before_marker(), (codes{'x', 130, 156, 225, 'y'}));
+}
+
 TEST(GuiLoop, F10DoesNotOpenTheSystemMenu)
 {
     // F10 comes as a system key-down, without Alt in its context code.

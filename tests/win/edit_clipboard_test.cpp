@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -48,21 +49,40 @@ std::string clipboard_text(UINT format)
     return text;
 }
 
-TEST(Clipboard, PutAndGetTextOfOneFormat)
+// Unicode text as another program puts it.
+void put_unicode(const std::wstring& text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    std::size_t size = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(memory), text.c_str(), size);
+    GlobalUnlock(memory);
+    EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
+    CloseClipboard();
+}
+
+TEST(Clipboard, PutTextAndGetALine)
 {
     create_main_screen(300, 110);
     ASSERT_EQ(clipboard_put_text("192.168.1.20", CF_OEMTEXT), 0);
     EXPECT_EQ(clipboard_text(CF_OEMTEXT), "192.168.1.20");
+    // Read back through the Unicode text that the system makes of it.
     char buffer[32];
-    ASSERT_EQ(clipboard_get_text(buffer, sizeof buffer, CF_OEMTEXT), 0);
+    ASSERT_EQ(clipboard_get_line(buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "192.168.1.20");
     // At most size - 1 characters, NUL-terminated.
     std::memset(buffer, 'x', sizeof buffer);
-    ASSERT_EQ(clipboard_get_text(buffer, 4, CF_OEMTEXT), 0);
+    ASSERT_EQ(clipboard_get_line(buffer, 4), 0);
     EXPECT_STREQ(buffer, "192");
+    // A line that the fields cannot hold is no line.
+    put_unicode(L"\x03A9x");
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(clipboard_get_line(buffer, sizeof buffer), -1);
+    EXPECT_STREQ(buffer, "");
 
     empty_clipboard();
-    EXPECT_EQ(clipboard_get_text(buffer, sizeof buffer, CF_OEMTEXT), -1);
+    EXPECT_EQ(clipboard_get_line(buffer, sizeof buffer), -1);
     // While another thread holds the clipboard open, both calls fail.
     ASSERT_EQ(clipboard_put_text("kept", CF_OEMTEXT), 0);
     HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -80,7 +100,7 @@ TEST(Clipboard, PutAndGetTextOfOneFormat)
     });
     WaitForSingleObject(opened, INFINITE);
     EXPECT_EQ(clipboard_put_text("x", CF_OEMTEXT), -1);
-    EXPECT_EQ(clipboard_get_text(buffer, sizeof buffer, CF_OEMTEXT), -1);
+    EXPECT_EQ(clipboard_get_line(buffer, sizeof buffer), -1);
     SetEvent(done);
     holder.join();
     EXPECT_EQ(clipboard_text(CF_OEMTEXT), "kept");
@@ -125,8 +145,9 @@ TEST(Clipboard, PasteInsertsAtTheCursorAsMuchAsFits)
         {"ab", 1, "xy", "axyb", 1},
         // From virtual blanks the text goes to the end of the content.
         {"ab", 6, "x", "abx", 2},
-        // Control characters arrive as '?'; trailing blanks stay.
-        {"", 0, "a\tb\x01\x7f  ", "a?b??  ", 0},
+        // A tab becomes a blank, other control characters are left out;
+        // trailing blanks stay.
+        {"", 0, "a\tb\x01\x7f  ", "a b  ", 0},
         // Longer than the room: cut to it.
         {"abcdefgh", 8, "0123456789ABCDEF", "abcdefgh01", 8},
         // A full field reports a change without one.
@@ -142,6 +163,59 @@ TEST(Clipboard, PasteInsertsAtTheCursorAsMuchAsFits)
         expect_marker_next();
         EXPECT_EQ(field_content(10), c.result);
         EXPECT_EQ(find_object(10)->edit.cursor, c.result_cursor);
+    }
+}
+
+struct unicode_paste_case {
+    const wchar_t* clipboard;
+    const char* result;
+};
+
+TEST(Clipboard, PasteTakesTheFirstLineOfTheUnicodeText)
+{
+    create_field("", 0);
+    const unicode_paste_case cases[] = {
+        // A line copied with its end pastes as the line.
+        {L"127.0.0.1\n", "127.0.0.1"},
+        {L"127.0.0.1\r\nsecond line", "127.0.0.1"},
+        {L"a\rb", "a"},
+        // An empty first line pastes nothing, and reports the change as a
+        // full field does.
+        {L"\nabc", ""},
+        // Tab, bell and next line (a C1 control) are not typed characters.
+        {L"x\ty\x0085z\x0007", "x yz"},
+        // e acute and pound are 0x82 and 0x9C in the OEM code page.
+        {L"\x00E9\x00A3", "\x82\x9c"},
+        // What the field does not take is not looked at: a later line, and
+        // the text past its capacity.
+        {L"ab\n\x03A9", "ab"},
+        {L"0123456789\x03A9", "0123456789"},
+    };
+    for (const unicode_paste_case& c : cases) {
+        SCOPED_TRACE(c.result);
+        set_field(10, "", 0);
+        put_unicode(c.clipboard);
+        press(CTRL_V);
+        post_marker();
+        EXPECT_EQ(describe(next_event()), describe(EVENT_EDIT_CHANGED, 10, 0));
+        expect_marker_next();
+        EXPECT_EQ(field_content(10), c.result);
+    }
+}
+
+TEST(Clipboard, TextThatTheFieldsCannotHoldExactlyIsNotPasted)
+{
+    create_field("ab", 1);
+    // Omega (drawn "O"), the euro (not in the OEM code page), a double box
+    // line (drawn "-"), an emoji (a surrogate pair): the field stays as it
+    // was and reports no change.
+    for (const wchar_t* text : {L"\x03A9x", L"10.0.0.1\x20AC", L"1\x2550", L"x\xD83D\xDE00y"}) {
+        put_unicode(text);
+        press(CTRL_V);
+        post_marker();
+        expect_marker_next();
+        EXPECT_EQ(field_content(10), "ab");
+        EXPECT_EQ(find_object(10)->edit.cursor, 1);
     }
 }
 

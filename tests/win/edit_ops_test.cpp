@@ -66,6 +66,52 @@ TEST(EditLineOps, PasteStaysInsideTheFreeRoom)
     EXPECT_EQ(storage[5], GUARD_BYTE);
 }
 
+// A code page for the tests: ASCII as itself, e acute as 0x82, nothing else.
+int test_char(char16_t unit)
+{
+    if (unit < 0x80)
+        return unit;
+    return unit == 0xE9 ? 0x82 : -1;
+}
+
+TEST(EditLineOps, PasteLineTakesTheFirstLineOrNothing)
+{
+    struct line_case {
+        std::u16string text;
+        int32_t size;
+        bool taken;
+        std::string line;
+    };
+    const line_case cases[] = {
+        {u"127.0.0.1\n", 16, true, "127.0.0.1"},
+        {u"a\r\nb", 16, true, "a"},
+        {u"\rb", 16, true, ""},
+        {u"a\tb\x01\x1f\x7f\x80\x9f\x00e9 ", 16, true, "a b\x82 "},
+        // One character the code page lacks refuses the whole line...
+        {u"ab\x03A9" u"c", 16, false, ""},
+        {u"\xD83D\xDE00", 16, false, ""},
+        // ... but not one on a later line or past what fits.
+        {u"ab\n\x03A9", 16, true, "ab"},
+        {u"abcd\x03A9", 5, true, "abcd"},
+        // Controls take no room.
+        {u"\x01\x02" u"ab\x03", 3, true, "ab"},
+        {u"xyz", 1, true, ""},
+        // The text ends at its NUL.
+        {std::u16string(u"ab\0\x03A9", 4), 16, true, "ab"},
+    };
+    for (const line_case& c : cases) {
+        std::string out(static_cast<std::size_t>(c.size), '#');
+        bool taken = paste_line(c.text.data(), c.text.size(), out.data(), c.size, test_char);
+        EXPECT_EQ(taken, c.taken) << c.line;
+        EXPECT_EQ(std::string(out.c_str()), c.line);
+    }
+    // Without a NUL, nothing past count units is read.
+    const char16_t unended[] = {u'a', u'b', 0x03A9};
+    char out[8];
+    EXPECT_TRUE(paste_line(unended, 2, out, sizeof out, test_char));
+    EXPECT_STREQ(out, "ab");
+}
+
 TEST(EditLineOps, ScrollMeasuresAtMostOncePerColumn)
 {
     // A full 512-column field of 7-pixel columns, 100 pixels wide.
