@@ -13,7 +13,9 @@
 #include "app/form_layout.h"
 #include "app/log_request.h"
 #include "app/press.h"
+#include "app/press_line.h"
 #include "app/start_arguments.h"
+#include "app/watch.h"
 #include "host/zerud32_app.h"
 #include "win/win.h"
 
@@ -24,43 +26,150 @@
 
 namespace {
 
-// Escape's value in an EVENT_KEY.
+// The values of EVENT_KEY that the port checker acts on.
 constexpr int32_t KEY_VALUE_ESCAPE = 100;
+constexpr int32_t KEY_VALUE_F5 = 105;
 
-// For ever: every event is handled at once, also while a press runs; the
-// press moves on between events, and presses of TEST made meanwhile wait
-// their turn.
-[[noreturn]] void read_events()
+// What the event loop keeps between events. Application thread only.
+struct loop_state {
+    // Presses of TEST made while a press ran, each a test of its own after it.
+    int presses_waiting;
+    watch_state watch;
+    // --once: the tool ends once its press's verdict is shown.
+    bool once;
+    // How long the next get_event_timed may wait.
+    int32_t wait_ms;
+};
+
+// Stops watching: the round that runs is dropped without a verdict; with
+// summary, the detail line says what the rounds saw.
+void stop_watching(loop_state& loop, bool summary)
 {
-    int presses_waiting = 0;
-    int32_t wait_ms = 0;
-    for (;;) {
-        // The next waiting press starts as soon as the last one is over.
-        while (!press_running() && presses_waiting > 0) {
-            --presses_waiting;
-            press_begin();
+    if (press_running())
+        press_cancel(true);
+    loop.watch.on = false;
+    if (summary) {
+        char text[DETAIL_TEXT_SIZE];
+        watch_summary(text, loop.watch);
+        press_show_note(text);
+    }
+}
+
+// A press just ended: a watch round counts, asks for attention when its
+// verdict changed between open and closed, and an illegal verdict stops the
+// watching.
+void press_ended(loop_state& loop)
+{
+    if (!loop.watch.on || !loop.watch.in_round)
+        return;
+    int verdict = press_last_verdict();
+    if (verdict != VERDICT_OPEN && verdict != VERDICT_CLOSED) {
+        loop.watch.on = false;
+        return;
+    }
+    if (watch_round_ended(loop.watch, verdict))
+        ask_for_attention_of_user();
+}
+
+// Moves the running press on after an event, and notices its end.
+void step_press(loop_state& loop)
+{
+    if (!press_running())
+        return;
+    loop.wait_ms = press_step();
+    if (!press_running())
+        press_ended(loop);
+}
+
+void begin_press(loop_state& loop, int32_t round)
+{
+    press_begin(round);
+    if (press_running())
+        loop.wait_ms = press_step();
+    if (!press_running())
+        press_ended(loop);
+}
+
+// Starts what is due: the next waiting press, or the next watch round.
+void start_due(loop_state& loop)
+{
+    while (!press_running() && loop.presses_waiting > 0) {
+        --loop.presses_waiting;
+        begin_press(loop, 0);
+    }
+    if (loop.watch.on && !press_running() && watch_wait_ms(loop.watch, GetTickCount()) == 0)
+        begin_press(loop, watch_round_started(loop.watch, GetTickCount()));
+}
+
+void handle_event(loop_state& loop, const win_event& event)
+{
+    if (event.kind == EVENT_EDIT_CHANGED) {
+        // A key that edits a field stops watching, as typing clears the lines.
+        if (loop.watch.on)
+            stop_watching(loop, false);
+        press_fields_edited();
+    }
+    if (event.kind == EVENT_BUTTON_PRESSED) {
+        // TEST stops watching and tests once.
+        if (loop.watch.on)
+            stop_watching(loop, false);
+        ++loop.presses_waiting;
+    }
+    if (event.kind != EVENT_KEY)
+        return;
+    if (event.value == KEY_VALUE_CTRL_C)
+        press_copy_result();
+    if (event.value == KEY_VALUE_F5) {
+        if (loop.watch.on) {
+            stop_watching(loop, true);
+        } else {
             if (press_running())
-                wait_ms = press_step();
+                press_cancel(true);
+            loop.presses_waiting = 0;
+            watch_begin(loop.watch);
         }
-        win_event event;
+    }
+    // Escape stops watching, or ends the press and those waiting behind it;
+    // at other times it does nothing.
+    if (event.value == KEY_VALUE_ESCAPE) {
+        if (loop.watch.on) {
+            stop_watching(loop, true);
+        } else if (press_running()) {
+            press_cancel();
+            loop.presses_waiting = 0;
+        }
+    }
+}
+
+// For ever, or with --once until its verdict is shown (then its exit code):
+// every event is handled at once, also while a press runs; the press moves
+// on between events, presses of TEST made meanwhile wait their turn, and a
+// watched port gets a round each second.
+int read_events(const start_request& start)
+{
+    loop_state loop{0, {}, start.mode == START_MODE_ONCE, 0};
+    // The window shows at the first look for events, before any test.
+    win_event event;
+    get_event_timed(&event, 0);
+    handle_event(loop, event);
+    if (start.mode == START_MODE_ONCE)
+        ++loop.presses_waiting;
+    if (start.mode == START_MODE_WATCH)
+        watch_begin(loop.watch);
+    for (;;) {
+        start_due(loop);
+        if (loop.once && !press_running()) {
+            paint_screen_now();
+            return once_exit_code(press_last_verdict());
+        }
         if (press_running())
-            get_event_timed(&event, wait_ms);
+            get_event_timed(&event, loop.wait_ms);
+        else if (loop.watch.on)
+            get_event_timed(&event, watch_wait_ms(loop.watch, GetTickCount()));
         else
             get_event(&event);
-        if (event.kind == EVENT_EDIT_CHANGED)
-            press_fields_edited();
-        if (event.kind == EVENT_BUTTON_PRESSED)
-            ++presses_waiting;
-        if (event.kind == EVENT_KEY && event.value == KEY_VALUE_CTRL_C)
-            press_copy_result();
-        // Escape ends the press and those waiting behind it; at other times
-        // it does nothing.
-        if (event.kind == EVENT_KEY && event.value == KEY_VALUE_ESCAPE && press_running()) {
-            press_cancel();
-            presses_waiting = 0;
-        }
-        if (press_running())
-            wait_ms = press_step();
+        handle_event(loop, event);
+        step_press(loop);
     }
 }
 
@@ -130,5 +239,7 @@ int app_main(int argc, char** argv)
             put_argument(start.port, PORT_FIELD);
         focus_put(TEST_BUTTON);
     }
-    read_events();
+    press_set_timeout(start.timeout_ms);
+    set_exit_code(read_events(start));
+    return 0;
 }

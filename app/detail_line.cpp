@@ -207,6 +207,15 @@ void detail_of_connecting(char (&out)[DETAIL_TEXT_SIZE], const host_addresses& a
     }
 }
 
+void number_detail(char (&out)[DETAIL_TEXT_SIZE], int32_t round, const char* detail)
+{
+    text_writer w = start(out);
+    put(w, "#");
+    put_number(w, round);
+    put(w, " ");
+    put(w, detail);
+}
+
 void fit_detail_line(char (&out)[DETAIL_TEXT_SIZE], const char* text)
 {
     text_writer w = start(out);

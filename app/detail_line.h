@@ -39,5 +39,8 @@ void detail_of_lookup(char (&out)[DETAIL_TEXT_SIZE], const char* name);
 // Before the first attempt of the race.
 void detail_of_connecting(char (&out)[DETAIL_TEXT_SIZE], const host_addresses& addresses);
 
+// A watch round's text: "#N " and the detail.
+void number_detail(char (&out)[DETAIL_TEXT_SIZE], int32_t round, const char* detail);
+
 // The text as the line shows it: at most DETAIL_LINE_LENGTH characters.
 void fit_detail_line(char (&out)[DETAIL_TEXT_SIZE], const char* text);

@@ -6,6 +6,7 @@
 #include "app/form_layout.h"
 #include "app/port_text.h"
 #include "app/press_line.h"
+#include "app/start_arguments.h"
 #include "net/net.h"
 #include "support/support.h"
 #include "win/win.h"
@@ -102,6 +103,9 @@ constexpr int STAGE_RACING = 2;
 // The press that runs. Application thread only.
 struct press_state {
     int stage;
+    int32_t round;
+    int32_t timeout_ms;
+    int last_verdict;
     // As typed for the log; trimmed for the checks and the copy.
     char typed_address[TEXT_BUFFER_SIZE];
     char typed_port[TEXT_BUFFER_SIZE];
@@ -114,12 +118,24 @@ struct press_state {
     DWORD race_start;
     race_run race;
 };
-press_state press;
+press_state press{STAGE_IDLE, 0, DEFAULT_TIMEOUT_MS, VERDICT_BAD_ADDRESS, {}, {}, {}, {}, {}, {},
+                  0, nullptr, 0, {}};
+
+// Progress texts only outside watching: a round keeps the last one's line.
+void show_press_progress(const char* text)
+{
+    if (press.round == 0)
+        show_progress(text);
+}
 
 void end_press(const char* verdict, const char* detail)
 {
-    show_verdict(verdict, detail, press.address, press.port_text);
+    char numbered[DETAIL_TEXT_SIZE];
+    if (press.round > 0)
+        number_detail(numbered, press.round, detail);
+    show_verdict(verdict, press.round > 0 ? numbered : detail, press.address, press.port_text);
     log_press(press.facts);
+    press.last_verdict = press.facts.verdict;
     press.stage = STAGE_IDLE;
 }
 
@@ -147,9 +163,9 @@ void addresses_known(int checked, const host_addresses& addresses, const address
         return;
     }
     detail_of_connecting(detail, addresses);
-    show_progress(detail);
+    show_press_progress(detail);
     press.race_start = GetTickCount();
-    CS_race_start(&press.race, &addresses, facts.port_value, CONNECT_TIMEOUT_MS);
+    CS_race_start(&press.race, &addresses, facts.port_value, press.timeout_ms);
     press.stage = STAGE_RACING;
 }
 
@@ -173,15 +189,16 @@ void race_over()
 
 } // namespace
 
-void press_begin()
+void press_begin(int32_t round)
 {
+    press.round = round;
     edit_get(press.typed_address, TEXT_BUFFER_SIZE, ADDRESS_FIELD);
     edit_get(press.typed_port, TEXT_BUFFER_SIZE, PORT_FIELD);
     edit_get2(press.address, TEXT_BUFFER_SIZE, ADDRESS_FIELD);
     edit_get2(press.port_text, TEXT_BUFFER_SIZE, PORT_FIELD);
     press.facts = press_facts{press.typed_address, nullptr, press.typed_port,
                               port_text_value(press.port_text), VERDICT_BAD_ADDRESS,
-                              ADDRESS_ACCEPTED, 0, 0, NOT_MEASURED, 0};
+                              ADDRESS_ACCEPTED, 0, 0, NOT_MEASURED, 0, round};
     press.lookup_start = GetTickCount();
     // A literal is its own address at once; a name is looked up on a thread
     // of its own, and says so.
@@ -191,7 +208,7 @@ void press_begin()
     if (read_host_text(press.address, &literal) == HOST_TEXT_NAME) {
         char detail[DETAIL_TEXT_SIZE];
         detail_of_lookup(detail, press.address);
-        show_progress(detail);
+        show_press_progress(detail);
         press.lookup = CS_lookup_start(press.address);
         if (press.lookup != nullptr) {
             press.stage = STAGE_LOOKING_UP;
@@ -204,6 +221,16 @@ void press_begin()
 bool press_running()
 {
     return press.stage != STAGE_IDLE;
+}
+
+int press_last_verdict()
+{
+    return press.last_verdict;
+}
+
+void press_set_timeout(int32_t timeout_ms)
+{
+    press.timeout_ms = timeout_ms;
 }
 
 int32_t press_step()
@@ -225,7 +252,7 @@ int32_t press_step()
     return 0;
 }
 
-void press_cancel()
+void press_cancel(bool quiet)
 {
     if (press.stage == STAGE_LOOKING_UP) {
         CS_lookup_cancel(press.lookup);
@@ -236,6 +263,8 @@ void press_cancel()
     press.facts.verdict = VERDICT_CANCELLED;
     log_press(press.facts);
     press.stage = STAGE_IDLE;
+    if (quiet)
+        return;
     text_put("", RESULT_TEXT);
     show_detail(DETAIL_CANCELLED);
     last_result.shown = false;
@@ -261,4 +290,9 @@ void press_copy_result()
     std::strcat(line, " - ");
     std::strcat(line, last_result.detail);
     clipboard_put(line);
+}
+
+void press_show_note(const char* text)
+{
+    show_detail(text);
 }

@@ -136,6 +136,8 @@ std::size_t format_press_line(char (&out)[PRESS_LINE_SIZE], const press_facts& f
     put_measure(w, facts.connect_ms);
     put_key(w, "addresses");
     put_number(w, facts.addresses);
+    put_key(w, "watch");
+    put_number(w, facts.watch);
     out[w.length] = '\0';
     return w.length;
 }

@@ -2,7 +2,7 @@
 //
 // The line is "press" and then key=value pairs separated by one blank, in
 // this order: address, resolved, port, port_value, verdict, rule,
-// resolver_error, lookup_ms, connect_ms, addresses. Each address that a
+// resolver_error, lookup_ms, connect_ms, addresses, watch. Each address that a
 // press raced leaves an attempt line before it: "attempt" and address,
 // family, outcome, error, started_ms, ms. The two texts as typed (address,
 // port) are written in double quotes; inside the quotes a '"' is \" and a
@@ -45,6 +45,8 @@ struct press_facts {
     int32_t connect_ms;
     // How many addresses the host gave.
     int32_t addresses;
+    // The round while a port is watched, 0 for a press outside watching.
+    int32_t watch;
 };
 
 // Room for the longest line the fields' 100-byte reads can give: each typed

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     port = port.substr(0, port.find('\0'));
 
     press_facts facts{address.c_str(), nullptr, port.c_str(), static_cast<int32_t>(size),
-                      VERDICT_BAD_ADDRESS, ADDRESS_UNRESOLVED, 11001, 3, NOT_MEASURED, 0};
+                      VERDICT_BAD_ADDRESS, ADDRESS_UNRESOLVED, 11001, 3, NOT_MEASURED, 0, 0};
     char out[PRESS_LINE_SIZE];
     std::size_t length = format_press_line(out, facts);
     const std::string line(out);
@@ -90,6 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     expect_word(line, pos, " port_value=");
     REQUIRE(line.substr(pos) == std::to_string(size) +
                                     " verdict=ip_illegal rule=unresolved resolver_error=11001"
-                                    " lookup_ms=3 connect_ms=none addresses=0");
+                                    " lookup_ms=3 connect_ms=none addresses=0 watch=0");
     return 0;
 }

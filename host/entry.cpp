@@ -6,6 +6,7 @@
 // always ends on the GUI thread.
 #include "host/host_state.h"
 #include "host/posting.h"
+#include "host/zerud32_app.h"
 
 #include "support/step_stamps.h"
 
@@ -39,6 +40,11 @@ unsigned __stdcall gui_thread_entry(void*)
 }
 
 } // namespace
+
+void set_exit_code(int code)
+{
+    host_state.exit_code.store(code);
+}
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_command)
 {
@@ -85,6 +91,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_c
     STEP_STAMP(app_started);
     app_main(argc, argv);
 
+    host_state.destroyed_by_return.store(1);
     post_window_message_until_sent(host_state.window, WM_DESTROY);
     for (;;)
         Sleep(INFINITE);

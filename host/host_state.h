@@ -19,9 +19,11 @@
 // The host's messages to its own window, both parameters 0, numbered on
 // after the wakes (zerud32_wait.h). RESET_KEY_STATE: the window got the
 // focus, the GUI loop clears its modifier flags. GIVE_BACK_SIZE: the window
-// asks for its own place and size again (window_proc.cpp).
+// asks for its own place and size again (window_proc.cpp). ASK_ATTENTION:
+// the window flashes until it is in front (ask_for_attention).
 constexpr UINT RESET_KEY_STATE = WAKE_KEY + 3;
 constexpr UINT GIVE_BACK_SIZE = WAKE_KEY + 4;
+constexpr UINT ASK_ATTENTION = WAKE_KEY + 5;
 
 struct host_state_record {
     // Written by app before the GUI thread starts; read by both afterwards.
@@ -46,6 +48,10 @@ struct host_state_record {
     // Written by app (set_window_sizes) and read by GUI, both under mouse_lock.
     int fixed_width;
     int fixed_height;
+    // Written by app (set_exit_code) before app_main returns; read by GUI at
+    // the WM_DESTROY that the return posts, and only for that one.
+    std::atomic<int> exit_code{0};
+    std::atomic<int> destroyed_by_return{0};
 };
 
 extern host_state_record host_state;

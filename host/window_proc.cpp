@@ -136,7 +136,8 @@ void on_destroy()
         hide_caret();
         delete_pens();
     }
-    PostQuitMessage(0);
+    // The close box, Alt+F4 and the system menu end with 0.
+    PostQuitMessage(host_state.destroyed_by_return.load() ? host_state.exit_code.load() : 0);
 }
 
 void on_set_focus(HWND window)
@@ -163,6 +164,14 @@ void answer_min_max_info(MINMAXINFO* info)
     lock_scope guard(mouse_lock);
     info->ptMinTrackSize.x = info->ptMaxTrackSize.x = host_state.fixed_width;
     info->ptMinTrackSize.y = info->ptMaxTrackSize.y = host_state.fixed_height;
+}
+
+// Until the window comes to the front; in front, the system does not flash
+// it (under a window manager: _NET_WM_STATE_DEMANDS_ATTENTION).
+void flash_until_in_front(HWND window)
+{
+    FLASHWINFO flash = {sizeof flash, window, FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0};
+    FlashWindowEx(&flash);
 }
 
 void give_back_size(HWND window)
@@ -220,6 +229,9 @@ bool answer_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRE
         return true;
     case GIVE_BACK_SIZE:
         give_back_size(window);
+        return true;
+    case ASK_ATTENTION:
+        flash_until_in_front(window);
         return true;
     case WM_SYSCOMMAND:
         return refuse_sizing_command(window, wparam);
@@ -290,6 +302,14 @@ void set_busy_cursor(int busy)
     POINT where;
     if (GetCursorPos(&where))
         SetCursorPos(where.x, where.y);
+}
+
+void ask_for_attention()
+{
+    // The window's own thread flashes it: under Wine a FlashWindowEx of
+    // another thread reaches no window manager.
+    post_window_message_until_sent(host_state.window, ASK_ATTENTION);
+    MessageBeep(MB_OK);
 }
 
 void show_caret_at(int x, int y, int height)

@@ -10,5 +10,10 @@
 #pragma once
 
 // The application: called on the application thread with argc and argv; its
-// return value is ignored (the process then ends with exit code 0).
+// return value is ignored (the process then ends with exit code 0, or the
+// one set_exit_code gave).
 int app_main(int argc, char** argv);
+
+// The process's exit code once app_main returns; closing the window ends it
+// with 0 whatever was set.
+void set_exit_code(int code);

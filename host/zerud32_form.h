@@ -39,3 +39,7 @@ bool take_size_changed();
 void set_window_sizes(int width, int height);
 void show_main_window();
 void set_busy_cursor(int busy);
+// While the window is not in front: flashes its caption and task-bar entry
+// until it is (a window manager sees _NET_WM_STATE_DEMANDS_ATTENTION); and
+// one beep either way. Any thread; the GUI thread flashes the window.
+void ask_for_attention();

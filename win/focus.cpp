@@ -30,6 +30,8 @@ bool window_can_paint()
     return IsWindowVisible(window) && !IsIconic(window);
 }
 
+} // namespace
+
 // Waits until the GUI thread has painted what the last flush asked for. A
 // hidden or minimised window paints nothing, and a GUI thread that is held up
 // must not hold the application, so the wait also ends on those and after
@@ -41,8 +43,6 @@ void wait_for_paint()
            GetTickCount() - start < PAINT_WAIT_LIMIT_MS)
         wait_for_input(WAIT_MOUSE | WAIT_TIMER, PAINT_POLL_MS);
 }
-
-} // namespace
 
 void set_focus(win_object* object)
 {

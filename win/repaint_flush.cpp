@@ -30,3 +30,16 @@ void flush_screen()
     require_screen();
     flush_repaints();
 }
+
+void paint_screen_now()
+{
+    current_function = "paint_screen_now()";
+    require_screen();
+    flush_repaints();
+    wait_for_paint();
+}
+
+void ask_for_attention_of_user()
+{
+    ask_for_attention();
+}

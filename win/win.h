@@ -81,6 +81,12 @@ void get_event_timed(win_event* event, int32_t timeout_ms);
 // Hands the changes made so far to the window to be painted, without
 // waiting for the paint: before a step that blocks the application thread.
 void flush_screen();
+// Hands the changes to the window and waits until they are painted (at
+// most a second; not at all while the window cannot paint).
+void paint_screen_now();
 // Puts the text (OEM code page) on the clipboard; the clipboard keeps what
 // it had when that fails.
 void clipboard_put(const char* text);
+// Asks for the user's attention: the window flashes while it is not in
+// front, and beeps once.
+void ask_for_attention_of_user();

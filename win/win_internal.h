@@ -40,6 +40,8 @@ void fill_rect_color(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, COLORRE
 // Hands the repaint-request table to Windows and empties it; paint_done
 // becomes 0 when a paint is now due and stays 1 when the table was empty.
 void flush_repaints();
+// Waits until the GUI thread has painted what the last flush asked for.
+void wait_for_paint();
 
 // Exit status of a process ended by fatal_error.
 constexpr UINT FATAL_ERROR_EXIT_CODE = 2;

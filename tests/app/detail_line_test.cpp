@@ -170,6 +170,8 @@ TEST(DetailLine, ProgressTexts)
     EXPECT_STREQ(out, "connecting to ::1");
     detail_of_connecting(out, addresses_of({v6(1), v4(127, 0, 0, 1), v4(127, 0, 0, 2)}));
     EXPECT_STREQ(out, "connecting to ::1 and 2 more");
+    number_detail(out, 12, "open in 1 ms at 127.0.0.1");
+    EXPECT_STREQ(out, "#12 open in 1 ms at 127.0.0.1");
 }
 
 TEST(DetailLine, CutAtFortyCharacters)

@@ -24,47 +24,47 @@ std::string line_of(const press_facts& facts)
 TEST(PressLine, EachVerdictWithItsFacts)
 {
     const std::pair<press_facts, const char*> cases[] = {
-        {{"127.0.0.1", "127.0.0.1", "80x", 80, VERDICT_OPEN, ADDRESS_ACCEPTED, 0, 0, 3, 1},
+        {{"127.0.0.1", "127.0.0.1", "80x", 80, VERDICT_OPEN, ADDRESS_ACCEPTED, 0, 0, 3, 1, 0},
          "press address=\"127.0.0.1\" resolved=127.0.0.1 port=\"80x\" port_value=80 "
-         "verdict=open rule=none resolver_error=none lookup_ms=0 connect_ms=3 addresses=1"},
-        {{"dual", "fd99::2", "80", 80, VERDICT_OPEN, ADDRESS_ACCEPTED, 0, 1, 250, 2},
+         "verdict=open rule=none resolver_error=none lookup_ms=0 connect_ms=3 addresses=1 watch=0"},
+        {{"dual", "fd99::2", "80", 80, VERDICT_OPEN, ADDRESS_ACCEPTED, 0, 1, 250, 2, 7},
          "press address=\"dual\" resolved=fd99::2 port=\"80\" port_value=80 "
-         "verdict=open rule=none resolver_error=none lookup_ms=1 connect_ms=250 addresses=2"},
-        {{"localhost", "::1", "9", 9, VERDICT_CLOSED, ADDRESS_ACCEPTED, 0, 16, 4000, 2},
+         "verdict=open rule=none resolver_error=none lookup_ms=1 connect_ms=250 addresses=2 watch=7"},
+        {{"localhost", "::1", "9", 9, VERDICT_CLOSED, ADDRESS_ACCEPTED, 0, 16, 4000, 2, 0},
          "press address=\"localhost\" resolved=::1 port=\"9\" port_value=9 "
-         "verdict=closed rule=none resolver_error=none lookup_ms=16 connect_ms=4000 addresses=2"},
-        {{"  ", nullptr, "12000", 12000, VERDICT_BAD_ADDRESS, ADDRESS_EMPTY, 0, 0, NOT_MEASURED, 0},
+         "verdict=closed rule=none resolver_error=none lookup_ms=16 connect_ms=4000 addresses=2 watch=0"},
+        {{"  ", nullptr, "12000", 12000, VERDICT_BAD_ADDRESS, ADDRESS_EMPTY, 0, 0, NOT_MEASURED, 0, 0},
          "press address=\"  \" resolved=none port=\"12000\" port_value=12000 "
          "verdict=ip_illegal rule=empty resolver_error=none lookup_ms=0 connect_ms=none "
-         "addresses=0"},
+         "addresses=0 watch=0"},
         {{"0.0.0.0", nullptr, "80", 80, VERDICT_BAD_ADDRESS, ADDRESS_UNSPECIFIED, 0, 0,
-          NOT_MEASURED, 0},
+          NOT_MEASURED, 0, 0},
          "press address=\"0.0.0.0\" resolved=none port=\"80\" port_value=80 "
          "verdict=ip_illegal rule=unspecified resolver_error=none lookup_ms=0 connect_ms=none "
-         "addresses=0"},
+         "addresses=0 watch=0"},
         {{"[::1]:80", nullptr, "", 0, VERDICT_BAD_ADDRESS, ADDRESS_WITH_PORT, 0, 0, NOT_MEASURED,
-          0},
+          0, 0},
          "press address=\"[::1]:80\" resolved=none port=\"\" port_value=0 "
          "verdict=ip_illegal rule=invalid_ipv6 resolver_error=none lookup_ms=0 connect_ms=none "
-         "addresses=0"},
+         "addresses=0 watch=0"},
         {{"192.168.", "", "12000", 12000, VERDICT_BAD_ADDRESS, ADDRESS_INCOMPLETE_NUMERIC, 0, 0,
-          NOT_MEASURED, 0},
+          NOT_MEASURED, 0, 0},
          "press address=\"192.168.\" resolved=none port=\"12000\" port_value=12000 "
          "verdict=ip_illegal rule=incomplete_numeric resolver_error=none lookup_ms=0 "
-         "connect_ms=none addresses=0"},
+         "connect_ms=none addresses=0 watch=0"},
         {{"x.invalid", nullptr, "", 0, VERDICT_BAD_ADDRESS, ADDRESS_UNRESOLVED, 11002, 10015,
-          NOT_MEASURED, 0},
+          NOT_MEASURED, 0, 0},
          "press address=\"x.invalid\" resolved=none port=\"\" port_value=0 "
          "verdict=ip_illegal rule=unresolved resolver_error=11002 lookup_ms=10015 "
-         "connect_ms=none addresses=0"},
-        {{"1.2.3.4", "1.2.3.4", "-1", -1, VERDICT_BAD_PORT, ADDRESS_ACCEPTED, 0, 0, NOT_MEASURED, 1},
+         "connect_ms=none addresses=0 watch=0"},
+        {{"1.2.3.4", "1.2.3.4", "-1", -1, VERDICT_BAD_PORT, ADDRESS_ACCEPTED, 0, 0, NOT_MEASURED, 1, 0},
          "press address=\"1.2.3.4\" resolved=1.2.3.4 port=\"-1\" port_value=-1 "
          "verdict=port_illegal rule=none resolver_error=none lookup_ms=0 connect_ms=none "
-         "addresses=1"},
+         "addresses=1 watch=0"},
         {{"a", nullptr, "1", 1, VERDICT_BAD_ADDRESS, ADDRESS_UNRESOLVED, TCP_NO_WINSOCK, 0,
-          NOT_MEASURED, 0},
+          NOT_MEASURED, 0, 0},
          "press address=\"a\" resolved=none port=\"1\" port_value=1 verdict=ip_illegal "
-         "rule=unresolved resolver_error=-20004 lookup_ms=0 connect_ms=none addresses=0"},
+         "rule=unresolved resolver_error=-20004 lookup_ms=0 connect_ms=none addresses=0 watch=0"},
     };
     for (const auto& [facts, expected] : cases)
         EXPECT_EQ(line_of(facts), expected);
@@ -84,11 +84,11 @@ TEST(PressLine, TypedTextsCannotEndTheLineOrAField)
     };
     for (const auto& [typed, quoted] : cases) {
         press_facts facts{typed, nullptr, typed, 0, VERDICT_BAD_ADDRESS, ADDRESS_UNRESOLVED,
-                          11001, 1, NOT_MEASURED, 0};
+                          11001, 1, NOT_MEASURED, 0, 0};
         std::string line = line_of(facts);
         EXPECT_EQ(line, std::string("press address=") + quoted + " resolved=none port=" + quoted +
                             " port_value=0 verdict=ip_illegal rule=unresolved "
-                            "resolver_error=11001 lookup_ms=1 connect_ms=none addresses=0");
+                            "resolver_error=11001 lookup_ms=1 connect_ms=none addresses=0 watch=0");
         for (char c : line)
             EXPECT_TRUE(c >= 0x20 && c < 0x7F) << static_cast<int>(c);
     }
@@ -101,7 +101,7 @@ TEST(PressLine, TheLongestTextsKeepEveryField)
     const std::string worst(500, '\x01');
     press_facts facts{worst.c_str(), "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff", worst.c_str(),
                       INT32_MIN, VERDICT_BAD_ADDRESS, ADDRESS_INCOMPLETE_NUMERIC, INT32_MIN,
-                      INT32_MIN, INT32_MIN, INT32_MIN};
+                      INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
     std::string line = line_of(facts);
     std::string quoted_99 = "\"";
     for (int i = 0; i < 99; ++i)
@@ -111,7 +111,7 @@ TEST(PressLine, TheLongestTextsKeepEveryField)
                         " resolved=ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff port=" + quoted_99 +
                         " port_value=-2147483648 verdict=ip_illegal rule=incomplete_numeric "
                         "resolver_error=-2147483648 lookup_ms=-2147483648 "
-                        "connect_ms=-2147483648 addresses=-2147483648");
+                        "connect_ms=-2147483648 addresses=-2147483648 watch=-2147483648");
     EXPECT_LT(line.size(), PRESS_LINE_SIZE);
 }
 

@@ -69,7 +69,7 @@ def press_lines(path, count, timeout):
 
 
 KEYS = ["address", "resolved", "port", "port_value", "verdict", "rule", "resolver_error",
-        "lookup_ms", "connect_ms", "addresses"]
+        "lookup_ms", "connect_ms", "addresses", "watch"]
 
 
 def case_press_log(s):
