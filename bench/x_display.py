@@ -164,6 +164,19 @@ HOLD_S = 0.15
 VERDICT_LIMIT_S = 5
 
 
+def _timed_change(display, client, watched, send, what):
+    """The times at which send() sent its input (it returns that time) and
+    the watched rectangle (client coordinates) first showed other pixels."""
+    screen_rect = (client[0] + watched[0], client[1] + watched[1], watched[2], watched[3])
+    display.drain()
+    before = display.pixels(screen_rect)
+    sent = send()
+    shown = display.wait_for_change(screen_rect, before, VERDICT_LIMIT_S)
+    if shown is None:
+        raise SystemExit(f"the watched rectangle did not change after the {what}")
+    return sent, shown
+
+
 def timed_press(display, client, click, watched):
     """A click held for a moment, as a hand makes it, on the middle of the
     click rectangle of a client area at client (x, y, ...) on the screen;
@@ -172,24 +185,10 @@ def timed_press(display, client, click, watched):
     display.move(client[0] + click[0] + click[2] // 2, client[1] + click[1] + click[3] // 2)
     display.button(True)
     time.sleep(HOLD_S)
-    screen_rect = (client[0] + watched[0], client[1] + watched[1], watched[2], watched[3])
-    display.drain()
-    before = display.pixels(screen_rect)
-    sent = display.button(False)
-    shown = display.wait_for_change(screen_rect, before, VERDICT_LIMIT_S)
-    if shown is None:
-        raise SystemExit("the watched rectangle did not change after the release")
-    return sent, shown
+    return _timed_change(display, client, watched, lambda: display.button(False), "release")
 
 
 def timed_key(display, client, name, watched):
     """The times at which the key's press was sent and the watched
     rectangle (client coordinates) first showed other pixels."""
-    screen_rect = (client[0] + watched[0], client[1] + watched[1], watched[2], watched[3])
-    display.drain()
-    before = display.pixels(screen_rect)
-    sent = display.key(name)
-    shown = display.wait_for_change(screen_rect, before, VERDICT_LIMIT_S)
-    if shown is None:
-        raise SystemExit("the watched rectangle did not change after the key")
-    return sent, shown
+    return _timed_change(display, client, watched, lambda: display.key(name), "key")

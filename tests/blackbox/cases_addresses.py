@@ -7,7 +7,8 @@ import os
 import tempfile
 import time
 
-from blackbox_driver import (BAD_IP, CLOSED, LOG_PREFIX, OK, VERDICT_SLACK_MS, check, needs,
+from blackbox_driver import (BAD_IP, CLOSED, LOG_PREFIX, OK, VERDICT_SLACK_MS, at_a_shared_port,
+                             check, needs,
                              open_listener, refusing_port, remote_host, restart_with_log,
                              silent_listener, timed_test)
 from cases_verdicts import press_lines
@@ -55,23 +56,20 @@ def case_dual_name(s):
     path = os.path.join(tempfile.mkdtemp(dir=s.args.artifacts), "veldra.log")
     restart_with_log(s, path)
     # Either family refusing, the other open: open at once.
-    open4 = open_listener()
-    port = open4.getsockname()[1]
+    open4, port = at_a_shared_port(open_listener, "127.0.0.1", "::1")
     refused6 = refusing_port(port, "::1")
     elapsed = timed_test(s, "dual.veldra.test", port, OK)
     check(elapsed < STAGGER_MS, f"v6 refused, v4 open: {elapsed:.0f} ms")
-    open6 = open_listener(host="::1")
-    port = open6.getsockname()[1]
+    open6, port = at_a_shared_port(open_listener, "::1", "127.0.0.1")
     refused4 = refusing_port(port)
     timed_test(s, "dual.veldra.test", port, OK)
     # Both refused: closed at once.
-    r6, port = refusing_port(host="::1")
+    (r6, _), port = at_a_shared_port(refusing_port, "::1", "127.0.0.1")
     r4 = refusing_port(port)
     elapsed = timed_test(s, "dual.veldra.test", port, CLOSED)
     check(elapsed < STAGGER_MS, f"both refused: {elapsed:.0f} ms")
     # The first family silent: the second connects once the stagger is over.
-    silent6, fillers = silent_listener(host="::1")
-    port = silent6.getsockname()[1]
+    (silent6, fillers), port = at_a_shared_port(silent_listener, "::1", "127.0.0.1")
     late4 = open_listener(port)
     elapsed = timed_test(s, "dual.veldra.test", port, OK)
     check(STAGGER_MS <= elapsed < STAGGER_MS + VERDICT_SLACK_MS,

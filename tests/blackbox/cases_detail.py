@@ -3,8 +3,8 @@ and why its verdict, read from the screen; Ctrl+C on TEST copies the
 result, read back from the Windows clipboard by another Wine program."""
 import time
 
-from blackbox_driver import (BAD_IP, BAD_PORT, BUTTON, CLOSED, OK, PORT_FIELD, check,
-                             open_listener, refusing_port, silent_listener)
+from blackbox_driver import (BAD_IP, BAD_PORT, BUTTON, CLOSED, OK, PORT_FIELD, at_a_shared_port,
+                             check, open_listener, refusing_port, silent_listener)
 
 # On the virtual desktop and one window manager.
 CASE_DESKTOPS = ("virtual", "openbox")
@@ -24,7 +24,7 @@ def case_detail_verdicts(s):
     listener = open_listener()
     port = str(listener.getsockname()[1])
     closed, refused = refusing_port()
-    r6, both_refused = refusing_port(host="::1")
+    (r6, _), both_refused = at_a_shared_port(refusing_port, "::1", "127.0.0.1")
     r4 = refusing_port(both_refused)
     # Fixed texts: the pixels of each are compared at once.
     for address, typed_port, verdict, detail in (
@@ -71,8 +71,8 @@ def case_detail_progress(s):
     s.wait_for_detail("name server failed or did not answer", 1)
     s.clear_result()
     # A silent port: the address tried, then the time-out in seconds.
-    listener, fillers = silent_listener()
-    port = str(listener.getsockname()[1])
+    (listener, fillers), port = at_a_shared_port(silent_listener, "127.0.0.1", "::1")
+    port = str(port)
     s.press_test("127.0.0.1", port)
     s.wait_for_detail("connecting to 127.0.0.1", 2)
     check(s.shown_result() == "", "the result line changed during the attempt")

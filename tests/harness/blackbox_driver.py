@@ -494,6 +494,24 @@ def silent_listener(port=0, host="127.0.0.1"):
     return s, fillers
 
 
+def at_a_shared_port(make, host, other_host):
+    """make(0, host), one of the peers above, at a port that is free on
+    other_host too, so that a peer of the other family can take it there
+    (the sessions beside share the network): what make gave, and the port."""
+    while True:
+        made = make(0, host)
+        sock = made[0] if isinstance(made, tuple) else made
+        port = sock.getsockname()[1]
+        probe = stream_socket(other_host)
+        try:
+            probe.bind((other_host, port))
+            return made, port
+        except OSError:
+            sock.close()
+        finally:
+            probe.close()
+
+
 # ---------------------------------------------------------------- shared steps
 
 # A verdict must be painted within this much of the link's round trip after

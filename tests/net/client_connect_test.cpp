@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,10 +188,10 @@ TEST(CsRace, OneFamilyRefusesTheOtherConnectsAtOnce)
     // Either family open, the other refusing, at the same port.
     for (int open_family : {AF_INET, AF_INET6}) {
         SCOPED_TRACE(open_family);
-        loopback_peer open(peer_kind::open, open_family);
-        loopback_peer refusing(peer_kind::refusing,
-                               open_family == AF_INET ? AF_INET6 : AF_INET, open.port);
-        raced r = race_host("dual.veldra.test", open.port);
+        const int other = open_family == AF_INET ? AF_INET6 : AF_INET;
+        auto open = peer_at_a_shared_port(peer_kind::open, open_family, other);
+        loopback_peer refusing(peer_kind::refusing, other, open->port);
+        raced r = race_host("dual.veldra.test", open->port);
         EXPECT_GE(r.handle, TCP_FIRST_HANDLE);
         CS_close(r.handle);
         // ::1 is tried first; a refusal starts the next attempt at once.
@@ -208,10 +209,10 @@ TEST(CsRace, SilentFirstAddressLosesToTheSecondAfterTheStagger)
     captured_log log;
     for (int silent_family : {AF_INET6, AF_INET}) {
         SCOPED_TRACE(silent_family);
-        loopback_peer silent(peer_kind::silent, silent_family);
-        loopback_peer open(peer_kind::open, silent_family == AF_INET6 ? AF_INET : AF_INET6,
-                           silent.port);
-        raced r = race_host("dual.veldra.test", silent.port);
+        const int other = silent_family == AF_INET6 ? AF_INET : AF_INET6;
+        auto silent = peer_at_a_shared_port(peer_kind::silent, silent_family, other);
+        loopback_peer open(peer_kind::open, other, silent->port);
+        raced r = race_host("dual.veldra.test", silent->port);
         EXPECT_GE(r.handle, TCP_FIRST_HANDLE);
         CS_close(r.handle);
         if (silent_family == AF_INET) {
@@ -236,17 +237,17 @@ TEST(CsRace, EveryAddressRefusedOrSilent)
 {
     captured_log log;
     {
-        loopback_peer refusing6(peer_kind::refusing, AF_INET6);
-        loopback_peer refusing4(peer_kind::refusing, AF_INET, refusing6.port);
-        raced r = race_host("dual.veldra.test", refusing6.port);
+        auto refusing6 = peer_at_a_shared_port(peer_kind::refusing, AF_INET6, AF_INET);
+        loopback_peer refusing4(peer_kind::refusing, AF_INET, refusing6->port);
+        raced r = race_host("dual.veldra.test", refusing6->port);
         EXPECT_EQ(r.handle, -1);
         EXPECT_EQ(outcomes_of(r.race), (std::vector<int>{ATTEMPT_REFUSED, ATTEMPT_REFUSED}));
         EXPECT_LT(r.ms, 100u);
         EXPECT_EQ(log.lines(), (lines{REFUSED_LINE, REFUSED_LINE}));
     }
-    loopback_peer silent6(peer_kind::silent, AF_INET6);
-    loopback_peer silent4(peer_kind::silent, AF_INET, silent6.port);
-    raced r = race_host("dual.veldra.test", silent6.port);
+    auto silent6 = peer_at_a_shared_port(peer_kind::silent, AF_INET6, AF_INET);
+    loopback_peer silent4(peer_kind::silent, AF_INET, silent6->port);
+    raced r = race_host("dual.veldra.test", silent6->port);
     EXPECT_EQ(r.handle, -1);
     EXPECT_EQ(outcomes_of(r.race), (std::vector<int>{ATTEMPT_NO_ANSWER, ATTEMPT_NO_ANSWER}));
     // The time-out covers the whole race, not each attempt.

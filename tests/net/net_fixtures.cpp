@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -94,6 +95,20 @@ loopback_peer::~loopback_peer()
     for (SOCKET filler : fillers)
         closesocket(filler);
     closesocket(sock);
+}
+
+std::unique_ptr<loopback_peer> peer_at_a_shared_port(peer_kind kind, int family,
+                                                     int other_family)
+{
+    for (;;) {
+        auto peer = std::make_unique<loopback_peer>(kind, family);
+        SOCKET probe = socket(other_family, SOCK_STREAM, 0);
+        int port = peer->port;
+        bool free = bind_loopback_port(probe, &port, other_family) == 0;
+        closesocket(probe);
+        if (free)
+            return peer;
+    }
 }
 
 SOCKET next_socket_value()

@@ -5,6 +5,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ struct loopback_peer {
     loopback_peer(const loopback_peer&) = delete;
     loopback_peer& operator=(const loopback_peer&) = delete;
 };
+
+// A peer of the kind and family at a port that is free for the other family
+// too, so that a second peer can take it there: the tests of the sessions
+// beside share the network, and may hold that port.
+std::unique_ptr<loopback_peer> peer_at_a_shared_port(peer_kind kind, int family,
+                                                     int other_family);
 
 // The remote test host that the test environment sets up behind a slow link
 // (tools/remote-host.sh), as its environment variables give it: the host, the

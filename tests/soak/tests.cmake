@@ -11,13 +11,21 @@ target_compile_options(soak_probe PRIVATE ${VELDRA_WARNINGS})
 target_link_options(soak_probe PRIVATE ${VELDRA_LINK_OPTIONS})
 target_link_libraries(soak_probe PRIVATE psapi)
 
-add_test(NAME soak.veldra_input
-         COMMAND ${PROJECT_SOURCE_DIR}/tools/in-session.sh soak
-                 ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/soak/ui_soak.py
-                 --exe $<TARGET_FILE:veldra> --probe $<TARGET_FILE:probe>
-                 --soak-probe $<TARGET_FILE:soak_probe>
-                 --artifacts ${CMAKE_BINARY_DIR}/soak-artifacts)
-# On a virtual desktop of its own: the longest test, beside the black-box
-# cases rather than after them.
-set_tests_properties(soak.veldra_input PROPERTIES TIMEOUT 150 LABELS soak)
-use_session(soak soak.veldra_input)
+# add_veldra_soak(NAME SCRIPT): a soak script of soak/ against the built
+# veldra.exe, on a virtual desktop of its own: the longest tests, beside the
+# black-box cases rather than after them.
+function(add_veldra_soak name script)
+  add_test(NAME soak.${name}
+           COMMAND ${PROJECT_SOURCE_DIR}/tools/in-session.sh soak
+                   ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/soak/${script}
+                   --exe $<TARGET_FILE:veldra> --probe $<TARGET_FILE:probe>
+                   --soak-probe $<TARGET_FILE:soak_probe>
+                   --artifacts ${CMAKE_BINARY_DIR}/soak-artifacts)
+  set_tests_properties(soak.${name} PROPERTIES TIMEOUT 150 LABELS soak)
+  use_session(soak soak.${name})
+endfunction()
+
+add_veldra_soak(veldra_input ui_soak.py)
+# Watching a port that opens and closes, bounded; tools/soak.sh watch runs it
+# for longer.
+add_veldra_soak(veldra_watch watch_soak.py)

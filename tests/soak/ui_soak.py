@@ -12,8 +12,9 @@ open (the namespace's TCP table has no client socket to a peer left in an
 established or connecting state, nor in CLOSE_WAIT: closed by the peer but
 not by the tool).
 
-The random input can never press TEST or close the window: it holds no
-Enter (nor Ctrl+M, its control character), no Alt+F4, Alt+Space or bare Alt,
+The random input can never press TEST, start watching or close the window:
+it holds no Enter (nor Ctrl+M, its control character), no F5, no Alt+F4,
+Alt+Space or bare Alt,
 and clicks and pointer moves keep off the button and inside the client area.
 An Alt+letter is followed by Escape, which ends the menu mode that Alt's
 release may start. Keys are sent only while the tool's window has the focus.
@@ -62,7 +63,8 @@ EDITING_KEYS = [
     "shift+Insert", "ctrl+Insert", "ctrl+BackSpace", "ctrl+Return", "Escape", "Page_Up",
     "Page_Down", "ctrl+Home", "ctrl+End", "ctrl+Delete", "ctrl+a", "ctrl+b", "ctrl+x", "ctrl+z",
     "shift+Left", "shift+Home"]
-FUNCTION_KEYS = ["F1", "F2", "F3", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+# No F5: it starts watching, a test each second (watch_soak.py soaks that).
+FUNCTION_KEYS = ["F1", "F2", "F3", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
                  "shift+F3", "ctrl+F5", "shift+F4", "ctrl+F4"]
 # Alt with a key that gives a code; each is followed by Escape.
 ALT_KEYS = ["alt+" + c for c in "abcdefghijklnopqrsuvwxyz"] + ["alt+F2", "alt+F12", "alt+Home"]
