@@ -50,7 +50,9 @@ TEST(GetEventTimed, InputThatWaitsComesFirstAndNoneIsLost)
     create_field_form();
     type_text("ab");
     post_marker();
-    wait_for_queued_key();
+    // Once the GUI thread has handled all three, their codes wait queued.
+    stall_gui();
+    resume_gui();
     win_event event;
     // Each queued key is an event before the time is looked at, even a time
     // that has passed already.
