@@ -120,12 +120,19 @@ def case_clicks_during_an_attempt(s):
     retype_port(s, refused, delay="10")
     x, y = at(s, BUTTON)
     s.xdotool("mousemove", x, y, "click", "--repeat", "20", "--delay", "40", "1")
+    # A press's line comes after its attempt's failure line: wait for the
+    # press lines themselves.
+    def logged_presses():
+        with open(log) as f:
+            return [line for line in f if " : press " in line]
     deadline = time.monotonic() + 15
-    while failed_attempts(log) < 21 and time.monotonic() < deadline:
+    while len(logged_presses()) < 21 and time.monotonic() < deadline:
         time.sleep(0.1)
-    with open(log) as f:
-        presses = [line for line in f if " : press " in line]
+    # More than 21 would come now, if any.
+    time.sleep(0.5)
+    presses = logged_presses()
     check(len(presses) == 21, f"{len(presses)} press lines, expected the first and 20 more")
+    check(failed_attempts(log) == 21, f"{failed_attempts(log)} failed attempts, expected 21")
     check(all(f'port="{refused}"' in line for line in presses[1:]),
           "a click's test did not take the port as it was then")
     del fillers, closed
