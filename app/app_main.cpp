@@ -26,9 +26,8 @@
 
 namespace {
 
-// The values of EVENT_KEY that the port checker acts on.
-constexpr int32_t KEY_VALUE_ESCAPE = 100;
-constexpr int32_t KEY_VALUE_F5 = 105;
+// The value of EVENT_KEY for F5, which starts and stops watching.
+constexpr int32_t KEY_VALUE_F5 = KEY_VALUE_F1 + 4;
 
 // What the event loop keeps between events. Application thread only.
 struct loop_state {

@@ -7,6 +7,7 @@
 #include "app/port_text.h"
 #include "app/press_line.h"
 #include "app/start_arguments.h"
+#include "net/deadline.h"
 #include "net/net.h"
 #include "support/support.h"
 #include "win/win.h"
@@ -46,14 +47,6 @@ void show_detail(const char* text)
     text_put(line, DETAIL_TEXT);
 }
 
-// A progress text, painted now: the lookup and the first attempt may take a
-// while before the next get_event.
-void show_progress(const char* text)
-{
-    show_detail(text);
-    flush_screen();
-}
-
 // The verdict and its detail, in one repaint (at the next flush).
 void show_verdict(const char* verdict, const char* detail, const char* address, const char* port)
 {
@@ -68,7 +61,7 @@ void show_verdict(const char* verdict, const char* detail, const char* address, 
 
 int32_t milliseconds_since(DWORD start)
 {
-    return static_cast<int32_t>(GetTickCount() - start);
+    return elapsed_ms(start, GetTickCount());
 }
 
 // One attempt line for each address of the race, in the order tried.
@@ -121,11 +114,15 @@ struct press_state {
 press_state press{STAGE_IDLE, 0, DEFAULT_TIMEOUT_MS, VERDICT_BAD_ADDRESS, {}, {}, {}, {}, {}, {},
                   0, nullptr, 0, {}};
 
-// Progress texts only outside watching: a round keeps the last one's line.
+// A progress text, painted now: the lookup and the first attempt may take a
+// while before the next get_event. Only outside watching: a round keeps the
+// last one's line.
 void show_press_progress(const char* text)
 {
-    if (press.round == 0)
-        show_progress(text);
+    if (press.round == 0) {
+        show_detail(text);
+        flush_screen();
+    }
 }
 
 void end_press(const char* verdict, const char* detail)

@@ -2,6 +2,7 @@
 #include "app/watch.h"
 
 #include "app/press_line.h"
+#include "net/deadline.h"
 #include "support/decimal_text.h"
 
 #include <cstring>
@@ -15,11 +16,8 @@ int32_t watch_wait_ms(const watch_state& watch, uint32_t now)
 {
     if (watch.rounds == 0 && watch.last_verdict < 0 && !watch.in_round)
         return 0;
-    // Unsigned: the wrap of the tick count is intended.
-    uint32_t since = now - watch.round_start;
-    return since >= static_cast<uint32_t>(WATCH_PERIOD_MS)
-               ? 0
-               : WATCH_PERIOD_MS - static_cast<int32_t>(since);
+    int32_t since = elapsed_ms(watch.round_start, now);
+    return since >= WATCH_PERIOD_MS ? 0 : WATCH_PERIOD_MS - since;
 }
 
 int32_t watch_round_started(watch_state& watch, uint32_t now)

@@ -43,13 +43,14 @@ event_action classify_event_code(int code)
 int32_t function_key_value(int code)
 {
     if (code == KEY_ESCAPE)
-        return 100;
+        return KEY_VALUE_ESCAPE;
+    // F1..F10 are consecutive codes downwards, and so are F11 and F12.
     if (code <= KEY_F1 && code >= KEY_F10)
-        return 42 - code;
+        return KEY_VALUE_F1 + (KEY_F1 - code);
     if (code == KEY_F11 || code == KEY_F12)
-        return -22 - code;
+        return KEY_VALUE_F1 + 10 + (KEY_F11 - code);
     if (code == KEY_CTRL_ENTER)
-        return 256;
+        return KEY_VALUE_CTRL_ENTER;
     // An edit field copies itself; elsewhere the application may copy.
     if (code == KEY_CTRL_C)
         return KEY_VALUE_CTRL_C;

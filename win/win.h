@@ -63,6 +63,10 @@ constexpr int32_t EVENT_BUTTON_PRESSED = 5;
 // value: 100 Escape, 101..112 F1..F12, 256 Ctrl+Enter, 257 Ctrl+C (outside an
 // edit field, which copies its own content).
 constexpr int32_t EVENT_KEY = 6;
+constexpr int32_t KEY_VALUE_ESCAPE = 100;
+// F1..F12 are KEY_VALUE_F1 .. KEY_VALUE_F1 + 11.
+constexpr int32_t KEY_VALUE_F1 = 101;
+constexpr int32_t KEY_VALUE_CTRL_ENTER = 256;
 constexpr int32_t KEY_VALUE_CTRL_C = 257;
 constexpr int32_t EVENT_WHEEL = 10;
 // value: the key code that moved the focus, 0 after a click.
